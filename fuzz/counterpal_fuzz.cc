@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <streambuf>
+#include <utility>
 
 #include "counter/check.h"
 #include "counter/layout.h"
@@ -32,18 +33,23 @@ bool isCheckFailure(Failure failure) {
   return failure >= Failure::kFirstNotBitmap && failure <= Failure::kNoPrototype;
 }
 
-bool inAStretch(std::size_t offset) {
-  const auto covers = [offset](int firstEntry, int entries) {
-    return offset >= layout::paletteOffset(firstEntry) &&
-           offset < layout::paletteOffset(firstEntry + entries);
+bool inAStretch(const layout::PrototypeLayout& where, std::size_t offset) {
+  const auto covers = [&where, offset](int firstEntry, int entries) {
+    return offset >= where.entryOffset(firstEntry) &&
+           offset < where.entryOffset(firstEntry + entries);
   };
   return covers(layout::kLeftGrid.firstEntry, layout::kLeftGrid.entries()) ||
          covers(layout::kRightGrid.firstEntry, layout::kRightGrid.entries()) ||
          covers(layout::kFirstSingleEntry, static_cast<int>(layout::kSingleSwatches.size()));
 }
 
+struct Spliced {
+  ByteBuffer prototype;
+  layout::PrototypeLayout where;  // the colour table's place, as the prototype's header gives it
+};
+
 // The stages of a run from the counter check to the spliced prototype; empty when refused.
-std::optional<ByteBuffer> transfer(const ByteBuffer& first, const ByteBuffer& second) {
+std::optional<Spliced> transfer(const ByteBuffer& first, const ByteBuffer& second) {
   const std::optional<Failure> failure = checkCounters(first, second);
   if (failure) {
     require(isCheckFailure(*failure));
@@ -52,17 +58,18 @@ std::optional<ByteBuffer> transfer(const ByteBuffer& first, const ByteBuffer& se
   NullBuffer discard;
   std::ostream progress(&discard);
   Roles roles = assignRoles(first, second);
-  const SwatchRuns runs = readSwatches(roles.swatchSheet, progress);
-  splicePalette(roles.prototype, runs, progress);
-  return roles.prototype;
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
+  return Spliced{std::move(roles.prototype), roles.prototypeLayout};
 }
 
-void checkSplicedPrototype(const ByteBuffer& prototype, const ByteBuffer& result) {
-  const std::size_t paletteEnd = layout::kPrototypePixelStart;
-  require(result.size() == std::max(prototype.size(), paletteEnd));
+void checkSplicedPrototype(const ByteBuffer& prototype, const Spliced& spliced) {
+  const ByteBuffer& result = spliced.prototype;
+  require(spliced.where.paletteStart >= layout::kHeaderSize);
+  require(result.size() == std::max(prototype.size(), spliced.where.paletteEnd()));
   for (std::size_t i = 0; i < result.size(); ++i) {
-    if (inAStretch(i)) {
-      require((i - layout::kPaletteStart) % layout::kPaletteEntrySize != 3 || result[i] == 0);
+    if (inAStretch(spliced.where, i)) {
+      require((i - spliced.where.paletteStart) % layout::kPaletteEntrySize != 3 || result[i] == 0);
     } else {
       require(result[i] == prototype[i]);
     }
@@ -78,10 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ByteBuffer first(data + 2, data + 2 + firstLength);
   const ByteBuffer second(data + 2 + firstLength, data + size);
 
-  const std::optional<ByteBuffer> result = transfer(first, second);
+  const std::optional<Spliced> result = transfer(first, second);
   if (!result) return 0;
   const bool firstIsPrototype = first[layout::kBitCountOffset] == layout::kPrototypeBits;
   checkSplicedPrototype(firstIsPrototype ? first : second, *result);
-  require(transfer(second, first) == result);
+  const std::optional<Spliced> swapped = transfer(second, first);
+  require(swapped && swapped->prototype == result->prototype);
   return 0;
 }

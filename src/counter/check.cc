@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <utility>
 
-#include "counter/layout.h"
-
 namespace counterpal {
 namespace {
 
@@ -26,14 +24,43 @@ bool hasBits(ByteView buffer, std::uint8_t bits) {
   return byteIs(buffer, layout::kBitCountOffset, bits);
 }
 
-// Called only once the depths are known to be 24 and 8, so the depth decides the role.
-bool isLongEnoughForItsRole(ByteView buffer) {
-  const std::size_t needed = hasBits(buffer, layout::kSwatchBits) ? layout::kMinSwatchSheetSize
-                                                                  : layout::kMinPrototypeSize;
-  return buffer.size() >= needed;
+// Called only once the depths are known to be 24 and 8, so the depth decides the role. A layout
+// the tool cannot honour, or a counter cut short, is as much "no counter" as a wrong size.
+bool isReadableInItsRole(ByteView buffer) {
+  return hasBits(buffer, layout::kSwatchBits) ? swatchSheetLayoutOf(buffer).has_value()
+                                              : prototypeLayoutOf(buffer).has_value();
+}
+
+// The header fields, when they name an information header whose fields sit where the classic
+// one keeps them.
+std::optional<layout::HeaderFields> knownHeaderFields(ByteView counter) {
+  const auto fields = layout::readHeaderFields(counter);
+  if (!fields || !layout::isKnownInfoHeaderSize(fields->infoHeaderSize)) return std::nullopt;
+  return fields;
 }
 
 }  // namespace
+
+std::optional<layout::SwatchSheetLayout> swatchSheetLayoutOf(ByteView sheet) {
+  const auto fields = knownHeaderFields(sheet);
+  if (!fields || fields->compression != layout::kNoCompression) return std::nullopt;
+  if (fields->pixelDataOffset < fields->headersEnd()) return std::nullopt;
+  if (std::uint64_t{fields->pixelDataOffset} + layout::kSwatchBytesRead > sheet.size()) {
+    return std::nullopt;
+  }
+  return layout::SwatchSheetLayout{fields->pixelDataOffset};
+}
+
+// The prototype's pixels are never read, so their compression does not matter.
+std::optional<layout::PrototypeLayout> prototypeLayoutOf(ByteView prototype) {
+  const auto fields = knownHeaderFields(prototype);
+  if (!fields) return std::nullopt;
+  if (fields->pixelDataOffset < fields->headersEnd() + layout::kPaletteSize) return std::nullopt;
+  if (fields->headersEnd() + layout::kPaletteBytesBeforeLastRun > prototype.size()) {
+    return std::nullopt;
+  }
+  return layout::PrototypeLayout{static_cast<std::size_t>(fields->headersEnd())};
+}
 
 std::optional<Failure> checkCounters(ByteView first, ByteView second) {
   if (!isBitmap(first)) return Failure::kFirstNotBitmap;
@@ -46,9 +73,8 @@ std::optional<Failure> checkCounters(ByteView first, ByteView second) {
   if (!hasBits(first, layout::kPrototypeBits) && !hasBits(second, layout::kPrototypeBits)) {
     return Failure::kNoPrototype;
   }
-  // A counter cut short is as much "no counter" as one of the wrong size.
-  if (!isLongEnoughForItsRole(first)) return Failure::kFirstNotCounter;
-  if (!isLongEnoughForItsRole(second)) return Failure::kSecondNotCounter;
+  if (!isReadableInItsRole(first)) return Failure::kFirstNotCounter;
+  if (!isReadableInItsRole(second)) return Failure::kSecondNotCounter;
   return std::nullopt;
 }
 
@@ -56,13 +82,16 @@ std::optional<Failure> checkPrototype(ByteView prototype) {
   if (!isBitmap(prototype)) return Failure::kFirstNotBitmap;
   if (!hasCounterSize(prototype)) return Failure::kFirstNotCounter;
   if (!hasBits(prototype, layout::kPrototypeBits)) return Failure::kNoPrototype;
-  if (prototype.size() < layout::kPrototypePixelStart) return Failure::kFirstNotCounter;
+  const auto layout = prototypeLayoutOf(prototype);
+  if (!layout || prototype.size() < layout->paletteEnd()) return Failure::kFirstNotCounter;
   return std::nullopt;
 }
 
 Roles assignRoles(ByteBuffer first, ByteBuffer second) {
-  if (hasBits(first, layout::kSwatchBits)) return {std::move(first), std::move(second)};
-  return {std::move(second), std::move(first)};
+  if (!hasBits(first, layout::kSwatchBits)) std::swap(first, second);
+  const auto sheetLayout = swatchSheetLayoutOf(first).value();
+  const auto prototypeLayout = prototypeLayoutOf(second).value();
+  return {std::move(first), sheetLayout, std::move(second), prototypeLayout};
 }
 
 }  // namespace counterpal

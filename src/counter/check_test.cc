@@ -48,6 +48,8 @@ TEST(CheckCounters, RunsItsTestsInOrder) {
       {"16-bit beside an 8-bit", withByte(kSheet, 28, 16), kPrototype, Failure::kNoSwatchSheet},
       {"16-bit beside a 24-bit", kSheet, withByte(kPrototype, 28, 16), Failure::kNoPrototype},
       {"32-bit first beside a 24-bit", withByte(kPrototype, 28, 32), kSheet, Failure::kNoPrototype},
+      {"two 16-bit counters: the 24-bit line first", withByte(kSheet, 28, 16),
+       withByte(kPrototype, 28, 16), Failure::kNoSwatchSheet},
   };
   for (const CheckCase& c : cases) {
     EXPECT_EQ(c.expected, checkCounters(c.first, c.second)) << c.what;
@@ -77,6 +79,68 @@ TEST(CheckCounters, RefusesShortInputsWithoutReadingPastThem) {
   };
   for (const CheckCase& c : cases) {
     EXPECT_EQ(c.expected, checkCounters(c.first, c.second)) << c.what;
+  }
+}
+
+// Paint programs write longer headers, and sometimes a gap before the pixels: the pixels and the
+// colour table are where the header says. A layout that cannot be read right is refused.
+TEST(CheckCounters, ReadsTheLayoutTheHeaderGivesOrRefusesIt) {
+  using counter_files::Format;
+  struct LayoutCase {
+    std::string what;
+    ByteBuffer first;
+    ByteBuffer second;
+    std::optional<Failure> expected;
+    std::size_t pixelStart = 0;  // where an accepted pair's sheet pixels and colour table lie
+    std::size_t paletteStart = 0;
+  };
+  const auto sheet = [](Format format) { return testing::tellTaleSheet(format); };
+  const auto prototype = [](Format format) { return testing::numberedPrototype(format); };
+  const ByteBuffer rgb124 = sheet({.infoHeaderSize = 124});
+  const std::vector<LayoutCase> cases = {
+      {"classic headers", kSheet, kPrototype, std::nullopt, 54, 54},
+      {"56-byte headers", sheet({.infoHeaderSize = 56}), prototype({.infoHeaderSize = 56}),
+       std::nullopt, 70, 70},
+      {"108-byte headers", prototype({.infoHeaderSize = 108}), sheet({.infoHeaderSize = 108}),
+       std::nullopt, 122, 122},
+      {"124-byte headers, as GIMP and ImageMagick write", rgb124,
+       prototype({.infoHeaderSize = 124}), std::nullopt, 138, 138},
+      {"gaps before the pixels", sheet({.gap = 10}), prototype({.gap = 10}), std::nullopt, 64, 54},
+      {"an RLE8 prototype", kSheet, prototype({.infoHeaderSize = 124, .rle8 = true}), std::nullopt,
+       54, 138},
+      {"sheet header of an unknown size", sheet({.infoHeaderSize = 64}), kPrototype,
+       Failure::kFirstNotCounter},
+      {"prototype header of an unknown size", kSheet, prototype({.infoHeaderSize = 64}),
+       Failure::kSecondNotCounter},
+      {"the same, named first", prototype({.infoHeaderSize = 64}), kSheet,
+       Failure::kFirstNotCounter},
+      {"compressed sheet", withByte(kSheet, 30, 3), kPrototype, Failure::kFirstNotCounter},
+      {"sheet compression's high byte", kPrototype, withByte(kSheet, 33, 1),
+       Failure::kSecondNotCounter},
+      {"sheet pixels inside its headers", withByte(rgb124, 10, 100), kPrototype,
+       Failure::kFirstNotCounter},
+      {"sheet pixels begin past the swatches", withByte(kSheet, 11, 12), kPrototype,
+       Failure::kFirstNotCounter},
+      {"sheet pixels far past the file", withByte(kSheet, 13, 0xFF), kPrototype,
+       Failure::kFirstNotCounter},
+      {"sheet a byte short of the last swatch after a longer header", cutTo(rgb124, 3794),
+       kPrototype, Failure::kFirstNotCounter},
+      {"the same sheet long enough", cutTo(rgb124, 3795), kPrototype, std::nullopt, 138, 54},
+      {"a colour table of 200 entries", kSheet, prototype({.tableEntries = 200}),
+       Failure::kSecondNotCounter},
+      {"a colour table one entry short", prototype({.tableEntries = 255, .gap = 3}), kSheet,
+       Failure::kFirstNotCounter},
+      {"both unreadable: the first file's line", sheet({.infoHeaderSize = 64}),
+       prototype({.tableEntries = 16}), Failure::kFirstNotCounter},
+      {"the depth checks come first", sheet({.infoHeaderSize = 64}), withByte(kPrototype, 28, 4),
+       Failure::kNoPrototype},
+  };
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(c.expected, checkCounters(c.first, c.second)) << c.what;
+    if (c.expected) continue;
+    const Roles roles = assignRoles(c.first, c.second);
+    EXPECT_EQ(c.pixelStart, roles.swatchSheetLayout.pixelStart) << c.what;
+    EXPECT_EQ(c.paletteStart, roles.prototypeLayout.paletteStart) << c.what;
   }
 }
 

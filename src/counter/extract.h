@@ -2,12 +2,14 @@
 #pragma once
 
 #include "bytes.h"
+#include "counter/layout.h"
 
 namespace counterpal {
 
 // A complete 24-bit swatch sheet whose swatch pixels hold the palette entries 2-127, 144-243 and
-// 251-255 of a prototype that passed checkPrototype, each where the swatch reading takes it
-// from; every other pixel is neutral grey.
-ByteBuffer extractSwatchSheet(ByteView prototype);
+// 251-255 of a prototype that passed checkPrototype, its colour table where `prototypeLayout`
+// puts it, each where the swatch reading takes it from; every other pixel is neutral grey. The
+// sheet has the standard header, whatever the prototype's.
+ByteBuffer extractSwatchSheet(ByteView prototype, const layout::PrototypeLayout& prototypeLayout);
 
 }  // namespace counterpal

@@ -22,8 +22,18 @@ std::uint32_t field(const ByteBuffer& bytes, std::size_t offset, int width) {
   return value;
 }
 
+// The layouts that paint programs write and the tool reads.
+const counter_files::Format kFormats[] = {
+    {},
+    {.infoHeaderSize = 52},
+    {.infoHeaderSize = 56},
+    {.infoHeaderSize = 108},
+    {.infoHeaderSize = 124, .rle8 = true},
+    {.infoHeaderSize = 124, .gap = 6},
+};
+
 // A prototype with random colours (fourth bytes 0, as a well-made file has them) and pixels.
-ByteBuffer randomPrototype(std::mt19937& random) {
+ByteBuffer randomPrototype(std::mt19937& random, const counter_files::Format& format) {
   std::uniform_int_distribution<int> byte(0, 255);
   std::array<counter_files::Rgb, 256> palette;
   for (auto& colour : palette) {
@@ -31,17 +41,24 @@ ByteBuffer randomPrototype(std::mt19937& random) {
               static_cast<std::uint8_t>(byte(random))};
   }
   return counter_files::prototypeCounter(
-      palette, [&](int, int) { return static_cast<std::uint8_t>(byte(random)); });
+      palette, [&](int, int) { return static_cast<std::uint8_t>(byte(random)); }, 0, format);
 }
 
-ByteBuffer transferred(const ByteBuffer& sheet, ByteBuffer prototype) {
+ByteBuffer extracted(const ByteBuffer& prototype) {
+  return extractSwatchSheet(prototype, prototypeLayoutOf(prototype).value());
+}
+
+// The counter stages of a run, as the tool runs them on a pair that passed the counter check.
+ByteBuffer transferred(const ByteBuffer& sheet, const ByteBuffer& prototype) {
+  Roles roles = assignRoles(sheet, prototype);
   std::ostringstream progress;
-  splicePalette(prototype, readSwatches(sheet, progress), progress);
-  return prototype;
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
+  return roles.prototype;
 }
 
 TEST(ExtractSwatchSheet, IsAWellFormedTwentyFourBitCounter) {
-  const ByteBuffer sheet = extractSwatchSheet(testing::numberedPrototype());
+  const ByteBuffer sheet = extracted(testing::numberedPrototype({.infoHeaderSize = 124}));
   ASSERT_EQ(6582u, sheet.size());
   EXPECT_EQ('B', sheet[0]);
   EXPECT_EQ('M', sheet[1]);
@@ -53,14 +70,14 @@ TEST(ExtractSwatchSheet, IsAWellFormedTwentyFourBitCounter) {
 }
 
 TEST(ExtractSwatchSheet, PaintsEachEntryIntoItsSwatchAndEveryOtherPixelGrey) {
-  const ByteBuffer prototype = testing::numberedPrototype();
-  const ByteBuffer sheet = extractSwatchSheet(prototype);
+  const ByteBuffer prototype = testing::numberedPrototype({.infoHeaderSize = 108});
+  const ByteBuffer sheet = extracted(prototype);
   std::set<std::pair<int, int>> swatches;
   auto pixelAt = [&](int column, int row) {
     return testing::bytesAt(sheet, testing::swatchPixelOffset(column, row), 3);
   };
   auto expectEntryAt = [&](int entry, int column, int row) {
-    EXPECT_EQ(testing::bytesAt(prototype, testing::paletteEntryOffset(entry), 3),
+    EXPECT_EQ(testing::bytesAt(prototype, testing::paletteEntryOffset(entry, 14 + 108), 3),
               pixelAt(column, row))
         << "entry " << entry;
     swatches.insert({column, row});
@@ -79,13 +96,13 @@ TEST(ExtractSwatchSheet, PaintsEachEntryIntoItsSwatchAndEveryOtherPixelGrey) {
   }
 }
 
-// Handing the extracted sheet back with its prototype changes nothing.
+// Handing the extracted sheet back with its prototype changes nothing, whatever its header.
 TEST(ExtractSwatchSheet, RoundTripGivesBackThePrototype) {
   // A fixed seed: the same prototypes on every run, so a failure can be repeated.
   std::mt19937 random(20261211);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   for (int i = 0; i < 500; ++i) {
-    const ByteBuffer prototype = randomPrototype(random);
-    const ByteBuffer sheet = extractSwatchSheet(prototype);
+    const ByteBuffer prototype = randomPrototype(random, kFormats[i % std::size(kFormats)]);
+    const ByteBuffer sheet = extracted(prototype);
     ASSERT_EQ(std::nullopt, checkCounters(sheet, prototype));
     ASSERT_EQ(prototype, transferred(sheet, prototype)) << "prototype " << i;
   }
@@ -107,6 +124,14 @@ TEST(CheckPrototype, TakesOnlyAnEightBitCounterWithItsWholeColourTable) {
       {"wrong height", testing::withByte(prototype, 22, 35), Failure::kFirstNotCounter},
       {"a swatch sheet", testing::tellTaleSheet(), Failure::kNoPrototype},
       {"signature only", {'B', 'M'}, Failure::kFirstNotCounter},
+      {"a 124-byte header", testing::numberedPrototype({.infoHeaderSize = 124}), std::nullopt},
+      {"a 124-byte header, one byte short of its colour table",
+       testing::cutTo(testing::numberedPrototype({.infoHeaderSize = 124}), 14 + 124 + 1023),
+       Failure::kFirstNotCounter},
+      {"a colour table of 200 entries", testing::numberedPrototype({.tableEntries = 200}),
+       Failure::kFirstNotCounter},
+      {"an unknown header size", testing::numberedPrototype({.infoHeaderSize = 64}),
+       Failure::kFirstNotCounter},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, checkPrototype(c.input)) << c.what;
 }

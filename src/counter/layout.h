@@ -1,10 +1,13 @@
-// Where things lie in a counter: a 64x34 bitmap with the standard 54-byte header.
-// Every offset the tool uses is derived here; no stage reads a size or offset field of a header.
+// Where things lie in a counter: a 64x34 bitmap. Every offset the tool uses is derived here, from
+// the start of the pixels or of the colour table that the file's own header gives.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "bytes.h"
 
 namespace counterpal::layout {
 
@@ -22,35 +25,84 @@ inline constexpr int kHeight = 34;
 inline constexpr std::uint8_t kSwatchBits = 24;
 inline constexpr std::uint8_t kPrototypeBits = 8;
 
-// 14-byte file header followed by the 40-byte information header.
-inline constexpr std::size_t kHeaderSize = 54;
+// Header fields that say where things lie, each four bytes.
+inline constexpr std::size_t kPixelDataOffsetOffset = 10;  // bfOffBits: where the pixels begin
+inline constexpr std::size_t kInfoHeaderSizeOffset = 14;   // biSize: which header variant
+inline constexpr std::size_t kCompressionOffset = 30;      // biCompression: 0 is none
+inline constexpr std::size_t kFileHeaderSize = 14;
+inline constexpr std::uint32_t kNoCompression = 0;
 
-// Swatch sheet: 24-bit pixels (blue, green, red) right after the header, no colour table.
-// A row of 64 three-byte pixels is 192 bytes, a multiple of four, so rows carry no padding.
+// The classic 40-byte information header and the later ones that extend it (with bit masks,
+// colour space, profile) while keeping its fields in place. Any other size is a layout the tool
+// cannot read right.
+inline constexpr std::uint32_t kStandardInfoHeaderSize = 40;
+inline constexpr std::array<std::uint32_t, 5> kInfoHeaderSizes{40, 52, 56, 108, 124};
+
+// The standard header: file header and classic information header, as the tool writes it.
+inline constexpr std::size_t kHeaderSize = kFileHeaderSize + kStandardInfoHeaderSize;
+
+// The fields above as the file gives them; nothing when the file ends inside them.
+struct HeaderFields {
+  std::uint32_t pixelDataOffset;
+  std::uint32_t infoHeaderSize;
+  std::uint32_t compression;
+
+  // Where the information header ends: a colour table, if any, begins here.
+  constexpr std::uint64_t headersEnd() const {
+    return std::uint64_t{kFileHeaderSize} + infoHeaderSize;
+  }
+};
+std::optional<HeaderFields> readHeaderFields(ByteView counter);
+
+constexpr bool isKnownInfoHeaderSize(std::uint32_t size) {
+  for (const std::uint32_t known : kInfoHeaderSizes) {
+    if (size == known) return true;
+  }
+  return false;
+}
+
+struct PixelPlace {
+  int column;     // 0 = left
+  int storedRow;  // 0 = bottom row of the picture
+};
+
+// Swatch sheet: 24-bit pixels (blue, green, red) from its pixel-data offset on. A row of 64
+// three-byte pixels is 192 bytes, a multiple of four, so rows carry no padding.
 inline constexpr std::size_t kSwatchPixelSize = 3;
 inline constexpr std::size_t kSwatchRowSize = kWidth * kSwatchPixelSize;
-inline constexpr std::size_t kSwatchPixelStart = kHeaderSize;
-inline constexpr std::size_t kSwatchSheetSize = kSwatchPixelStart + kHeight * kSwatchRowSize;
+inline constexpr std::size_t kSwatchPixelBytes = kHeight * kSwatchRowSize;
 
-// Byte offset of the pixel at `column` (0 = left) of `storedRow` (0 = bottom row of the picture).
-constexpr std::size_t swatchPixelOffset(int column, int storedRow) {
-  return kSwatchPixelStart + static_cast<std::size_t>(storedRow) * kSwatchRowSize +
-         static_cast<std::size_t>(column) * kSwatchPixelSize;
-}
+struct SwatchSheetLayout {
+  std::size_t pixelStart;
+
+  constexpr std::size_t pixelOffset(PixelPlace place) const {
+    return pixelStart + static_cast<std::size_t>(place.storedRow) * kSwatchRowSize +
+           static_cast<std::size_t>(place.column) * kSwatchPixelSize;
+  }
+};
 
 // Prototype counter: a colour table of 256 four-byte entries (blue, green, red, 0) right after
-// the header, then one palette index per pixel.
+// its information header, then one palette index per pixel from its pixel-data offset on.
 inline constexpr std::size_t kPaletteEntrySize = 4;
 inline constexpr int kPaletteEntries = 256;
-inline constexpr std::size_t kPaletteStart = kHeaderSize;
+inline constexpr std::size_t kPaletteSize = kPaletteEntries * kPaletteEntrySize;
+inline constexpr std::size_t kPrototypePixelBytes = static_cast<std::size_t>(kWidth) * kHeight;
 
-constexpr std::size_t paletteOffset(int entry) {
-  return kPaletteStart + static_cast<std::size_t>(entry) * kPaletteEntrySize;
-}
+struct PrototypeLayout {
+  std::size_t paletteStart;
 
-inline constexpr std::size_t kPrototypePixelStart = paletteOffset(kPaletteEntries);
+  constexpr std::size_t entryOffset(int entry) const {
+    return paletteStart + static_cast<std::size_t>(entry) * kPaletteEntrySize;
+  }
+  constexpr std::size_t paletteEnd() const { return entryOffset(kPaletteEntries); }
+};
+
+// Counters as the tool writes them, with the standard header.
+inline constexpr SwatchSheetLayout kStandardSwatchSheet{kHeaderSize};
+inline constexpr std::size_t kSwatchSheetSize = kHeaderSize + kSwatchPixelBytes;
+inline constexpr PrototypeLayout kStandardPrototype{kHeaderSize};
 inline constexpr std::size_t kPrototypeSize =
-    kPrototypePixelStart + static_cast<std::size_t>(kWidth) * kHeight;
+    kStandardPrototype.paletteEnd() + kPrototypePixelBytes;
 
 // A rectangle of swatch pixels that feeds consecutive palette entries: its rows from the top of
 // the picture down (highest stored row first), each row's columns from left to right.
@@ -67,11 +119,6 @@ struct SwatchGrid {
 
 inline constexpr SwatchGrid kLeftGrid{4, 14, 4, 12, 2};      // palette entries 2-127
 inline constexpr SwatchGrid kRightGrid{35, 10, 3, 12, 144};  // palette entries 144-243
-
-struct PixelPlace {
-  int column;
-  int storedRow;
-};
 
 // Five lone swatches in ascending stored row, feeding palette entries 251-255.
 inline constexpr std::array<PixelPlace, 5> kSingleSwatches{
@@ -104,18 +151,19 @@ constexpr std::array<Swatch, kSwatchCount> allSwatches() {
   return swatches;
 }
 
-// The shortest buffers the later stages can work on: the swatch reading reads up to the red byte
-// of the last single swatch, and the palette splice needs the prototype to reach its last run.
-inline constexpr std::size_t kMinSwatchSheetSize =
-    swatchPixelOffset(kSingleSwatches.back().column, kSingleSwatches.back().storedRow) +
-    kSwatchPixelSize;
-inline constexpr std::size_t kMinPrototypeSize = paletteOffset(kFirstSingleEntry);
+// How much the later stages need past a start: the swatch reading reads up to the red byte of
+// the last single swatch, and the palette splice needs the prototype to reach its last run (a
+// prototype cut off inside that run grows to hold it).
+inline constexpr std::size_t kSwatchBytesRead =
+    SwatchSheetLayout{0}.pixelOffset(kSingleSwatches.back()) + kSwatchPixelSize;
+inline constexpr std::size_t kPaletteBytesBeforeLastRun =
+    PrototypeLayout{0}.entryOffset(kFirstSingleEntry);
 
 static_assert(kSwatchCount == 231);
 static_assert(kSwatchSheetSize == 6582);
 static_assert(kPrototypeSize == 3254);
-static_assert(kMinSwatchSheetSize == 3711);
-static_assert(kMinPrototypeSize == 1058);
+static_assert(kHeaderSize + kSwatchBytesRead == 3711);
+static_assert(kHeaderSize + kPaletteBytesBeforeLastRun == 1058);
 static_assert(kLeftGrid.firstEntry + kLeftGrid.entries() == 128);
 static_assert(kRightGrid.firstEntry + kRightGrid.entries() == 244);
 static_assert(kFirstSingleEntry + static_cast<int>(kSingleSwatches.size()) == kPaletteEntries);

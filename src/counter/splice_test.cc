@@ -29,7 +29,7 @@ bool inAStretch(std::size_t offset) {
 
 ByteBuffer spliced(ByteBuffer prototype, const SwatchRuns& runs) {
   std::ostringstream progress;
-  splicePalette(prototype, runs, progress);
+  splicePalette(prototype, layout::kStandardPrototype, runs, progress);
   return prototype;
 }
 
@@ -70,10 +70,31 @@ TEST(SplicePalette, ShortPrototypeGrowsToTheEndOfTheColourTable) {
   }
 }
 
+// Behind a 124-byte header the colour table begins at byte 138; the RLE8 pixels after it are
+// never touched.
+TEST(SplicePalette, WritesTheColourTableWhereItBegins) {
+  const ByteBuffer prototype = testing::numberedPrototype({.infoHeaderSize = 124, .rle8 = true});
+  const std::size_t start = 14 + 124;
+  const SwatchRuns runs = markedRuns();
+  ByteBuffer result = prototype;
+  std::ostringstream progress;
+  splicePalette(result, {start}, runs, progress);
+
+  ASSERT_EQ(prototype.size(), result.size());
+  EXPECT_EQ(runs.leftGrid, testing::bytesAt(result, testing::paletteEntryOffset(2, start), 504));
+  EXPECT_EQ(runs.rightGrid, testing::bytesAt(result, testing::paletteEntryOffset(144, start), 400));
+  EXPECT_EQ(runs.singles, testing::bytesAt(result, testing::paletteEntryOffset(251, start), 20));
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (i < start || !inAStretch(i - start + 54)) {
+      EXPECT_EQ(prototype[i], result[i]) << "byte " << i;
+    }
+  }
+}
+
 TEST(SplicePalette, AnnouncesItself) {
   std::ostringstream progress;
   ByteBuffer prototype = testing::numberedPrototype();
-  splicePalette(prototype, markedRuns(), progress);
+  splicePalette(prototype, layout::kStandardPrototype, markedRuns(), progress);
   EXPECT_EQ("OK So far!\n", progress.str());
 }
 

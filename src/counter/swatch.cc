@@ -1,13 +1,17 @@
 #include "counter/swatch.h"
 
-#include "counter/layout.h"
-
 namespace counterpal {
 namespace {
 
-void appendPaletteEntry(ByteBuffer& run, ByteView sheet, layout::PixelPlace place) {
-  const ByteView pixel = sheet.subspan(layout::swatchPixelOffset(place.column, place.storedRow),
-                                       layout::kSwatchPixelSize);
+// The sheet's bytes and where its pixels lie in them.
+struct SheetPixels {
+  ByteView bytes;
+  layout::SwatchSheetLayout layout;
+};
+
+void appendPaletteEntry(ByteBuffer& run, SheetPixels sheet, layout::PixelPlace place) {
+  const ByteView pixel =
+      sheet.bytes.subspan(sheet.layout.pixelOffset(place), layout::kSwatchPixelSize);
   run.insert(run.end(), pixel.begin(), pixel.end());
   run.push_back(0);
 }
@@ -19,7 +23,7 @@ ByteBuffer emptyRun(int entries) {
 }
 
 // The grid's row as palette entries, its columns from left to right.
-ByteBuffer gridRow(ByteView sheet, const layout::SwatchGrid& grid, int storedRow) {
+ByteBuffer gridRow(SheetPixels sheet, const layout::SwatchGrid& grid, int storedRow) {
   ByteBuffer row = emptyRun(grid.columns);
   for (int column = grid.firstColumn; column < grid.firstColumn + grid.columns; ++column) {
     appendPaletteEntry(row, sheet, {column, storedRow});
@@ -38,20 +42,22 @@ static_assert(layout::kLeftGrid.lowestStoredRow >= layout::kRightGrid.lowestStor
 
 }  // namespace
 
-SwatchRuns readSwatches(ByteView swatchSheet, std::ostream& progress) {
+SwatchRuns readSwatches(ByteView swatchSheet, const layout::SwatchSheetLayout& sheetLayout,
+                        std::ostream& progress) {
+  const SheetPixels sheet{swatchSheet, sheetLayout};
   SwatchRuns runs{emptyRun(layout::kLeftGrid.entries()), emptyRun(layout::kRightGrid.entries()),
                   emptyRun(static_cast<int>(layout::kSingleSwatches.size()))};
   for (int row = layout::kRightGrid.lowestStoredRow; row <= layout::kRightGrid.highestStoredRow;
        ++row) {
     if (row >= layout::kLeftGrid.lowestStoredRow) {
       progress << "OK So far1!" << row << std::endl;
-      prependRow(runs.leftGrid, gridRow(swatchSheet, layout::kLeftGrid, row));
+      prependRow(runs.leftGrid, gridRow(sheet, layout::kLeftGrid, row));
     }
     progress << "OK So far2!" << row << std::endl;
-    prependRow(runs.rightGrid, gridRow(swatchSheet, layout::kRightGrid, row));
+    prependRow(runs.rightGrid, gridRow(sheet, layout::kRightGrid, row));
   }
   for (const layout::PixelPlace place : layout::kSingleSwatches) {
-    appendPaletteEntry(runs.singles, swatchSheet, place);
+    appendPaletteEntry(runs.singles, sheet, place);
   }
   return runs;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "bytes.h"
+#include "counter/layout.h"
 
 namespace counterpal {
 
@@ -14,8 +15,9 @@ struct SwatchRuns {
   ByteBuffer singles;    // 5 entries, for palette entries 251-255
 };
 
-// Reads the three swatch runs from a sheet that passed the counter check, writing one progress
-// line per grid row to `progress` as it goes.
-SwatchRuns readSwatches(ByteView swatchSheet, std::ostream& progress);
+// Reads the three swatch runs from a sheet that passed the counter check, its pixels where
+// `sheetLayout` puts them, writing one progress line per grid row to `progress` as it goes.
+SwatchRuns readSwatches(ByteView swatchSheet, const layout::SwatchSheetLayout& sheetLayout,
+                        std::ostream& progress);
 
 }  // namespace counterpal

@@ -25,7 +25,7 @@ Place sourceOf(const ByteBuffer& run, int index) {
 
 SwatchRuns readQuietly(ByteView sheet) {
   std::ostringstream progress;
-  return readSwatches(sheet, progress);
+  return readSwatches(sheet, layout::kStandardSwatchSheet, progress);
 }
 
 TEST(ReadSwatches, RunsHoldWholePaletteEntriesWithAZeroFourthByte) {
@@ -86,9 +86,27 @@ TEST(ReadSwatches, ReadsNothingPastTheLastSingleSwatch) {
   EXPECT_EQ(fromWhole.singles, fromShortest.singles);
 }
 
+// The same picture behind a longer header, or with a gap before its pixels, gives the same runs
+// when read from where its pixels begin.
+TEST(ReadSwatches, ReadsThePixelsFromWhereTheyBegin) {
+  const SwatchRuns standard = readQuietly(testing::tellTaleSheet());
+  const struct {
+    counter_files::Format format;
+    std::size_t pixelStart;
+  } cases[] = {{{.infoHeaderSize = 124}, 138}, {{.gap = 7}, 61}, {{.infoHeaderSize = 56}, 70}};
+  for (const auto& c : cases) {
+    std::ostringstream progress;
+    const SwatchRuns runs =
+        readSwatches(testing::tellTaleSheet(c.format), {c.pixelStart}, progress);
+    EXPECT_EQ(standard.leftGrid, runs.leftGrid) << c.pixelStart;
+    EXPECT_EQ(standard.rightGrid, runs.rightGrid) << c.pixelStart;
+    EXPECT_EQ(standard.singles, runs.singles) << c.pixelStart;
+  }
+}
+
 TEST(ReadSwatches, WritesNineteenProgressLines) {
   std::ostringstream progress;
-  readSwatches(testing::tellTaleSheet(), progress);
+  readSwatches(testing::tellTaleSheet(), layout::kStandardSwatchSheet, progress);
   std::string expected = "OK So far2!3\n";
   for (int row = 4; row <= 12; ++row) {
     expected += "OK So far1!" + std::to_string(row) + "\nOK So far2!" + std::to_string(row) + "\n";

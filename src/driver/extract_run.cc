@@ -30,7 +30,8 @@ std::optional<FailureReport> extract(std::span<const char* const> args, std::ost
   input.reset();  // Windows cannot replace a file that is still open
   if (const auto failure = checkPrototype(prototype)) return FailureReport{*failure, ""};
 
-  if (!writeWholeBuffer(extractSwatchSheet(prototype), output.stream()) || !output.commit()) {
+  const ByteBuffer sheet = extractSwatchSheet(prototype, prototypeLayoutOf(prototype).value());
+  if (!writeWholeBuffer(sheet, output.stream()) || !output.commit()) {
     return FailureReport{Failure::kWriteOutput, ""};
   }
   console << "Swatch sheet written: " << outputPath << std::endl;

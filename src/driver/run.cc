@@ -46,8 +46,8 @@ std::optional<FailureReport> transfer(std::span<const char* const> args, std::os
   }
 
   Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
-  const SwatchRuns runs = readSwatches(roles.swatchSheet, console);
-  splicePalette(roles.prototype, runs, console);
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, console);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, console);
   if (!writeWholeBuffer(roles.prototype, output.stream()) || !output.commit()) {
     return FailureReport{Failure::kWriteOutput, ""};
   }

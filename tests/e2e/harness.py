@@ -38,22 +38,33 @@ posix_only = unittest.skipIf(WINDOWS, "needs a POSIX process: a chosen argv[0], 
 
 # --- Counter files, built from scratch --------------------------------------------------------
 
-def bitmap_header(bits, palette_entries, height=34):
-    pixel_offset = 54 + 4 * palette_entries
-    image_size = 64 * bits // 8 * 34
-    return struct.pack("<2sIHHIIiiHHIIiiII", b"BM", pixel_offset + image_size, 0, 0,
-                       pixel_offset, 40, 64, height, 1, bits, 0, image_size, 2835, 2835,
-                       palette_entries, 0)
+def bitmap_header(bits, palette_entries, height=34, info_size=40, gap=0, compression=0,
+                  image_size=None):
+    """A file header and an information header of `info_size` bytes: 40 is the classic one, and
+    52, 56, 108 and 124 extend it (their extra fields zero here, but the colour space: sRGB)."""
+    pixel_offset = 14 + info_size + 4 * palette_entries + gap
+    if image_size is None:
+        image_size = 64 * bits // 8 * 34
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", pixel_offset + image_size, 0, 0,
+                         pixel_offset, info_size, 64, height, 1, bits, compression, image_size,
+                         2835, 2835, palette_entries, 0)
+    extra = bytearray(info_size - 40)
+    if info_size >= 108:
+        extra[16:20] = b"BGRs"  # LCS_sRGB, little-endian
+    return header + bytes(extra)
 
 
-def swatch_sheet(seed=1):
-    return bitmap_header(24, 0) + random.Random(seed).randbytes(64 * 34 * 3)
+def swatch_sheet(seed=1, **layout):
+    gap = b"\xEE" * layout.get("gap", 0)
+    return bitmap_header(24, 0, **layout) + gap + random.Random(seed).randbytes(64 * 34 * 3)
 
 
-def prototype(seed=2):
+def prototype(seed=2, entries=256, **layout):
     """An 8-bit counter with random colours, fourth palette bytes included."""
     rng = random.Random(seed)
-    return bitmap_header(8, 256) + rng.randbytes(256 * 4) + rng.randbytes(64 * 34)
+    gap = layout.get("gap", 0)
+    return (bitmap_header(8, entries, **layout) + rng.randbytes(entries * 4) + b"\xEE" * gap
+            + rng.randbytes(64 * 34))
 
 
 def with_bytes(data, offset, values):
@@ -75,11 +86,21 @@ def swatch_places():
     return places
 
 
+def pixel_start(counter):
+    """Where a counter's pixels begin, as its header says."""
+    return struct.unpack_from("<I", counter, 10)[0]
+
+
+def palette_start(counter):
+    """Where a counter's colour table begins: right after its information header."""
+    return 14 + struct.unpack_from("<I", counter, 14)[0]
+
+
 def expected_output(sheet, proto):
     out = bytearray(proto)
     for entry, (column, row) in sorted(swatch_places().items()):
-        pixel = 54 + 192 * row + 3 * column
-        at = 54 + 4 * entry
+        pixel = pixel_start(sheet) + 192 * row + 3 * column
+        at = palette_start(proto) + 4 * entry
         out[at:at + 4] = sheet[pixel:pixel + 3] + b"\0"  # a short prototype grows here
     return bytes(out)
 

@@ -54,6 +54,25 @@ class Success(ToolTestCase):
         self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"]))
         self.assertEqual(expected_output(sheet, proto), folder.contents()[OUTPUT])
 
+    def test_pixels_and_colour_table_are_where_the_headers_put_them(self):
+        cases = [
+            ("56-byte headers", {"info_size": 56}, {"info_size": 56}),
+            ("108-byte headers", {"info_size": 108}, {"info_size": 108}),
+            ("124-byte headers", {"info_size": 124}, {"info_size": 124}),
+            ("gaps before the pixels", {"gap": 84}, {"gap": 5}),
+            ("an RLE8 prototype behind a 124-byte header", {},
+             {"info_size": 124, "compression": 1}),
+        ]
+        for what, sheet_layout, proto_layout in cases:
+            with self.subTest(what):
+                sheet, proto = swatch_sheet(**sheet_layout), prototype(**proto_layout)
+                folder = Folder(self)
+                inputs = {"s.bmp": sheet, "p.bmp": proto}
+                folder.put(inputs)
+                self.assertSuccess(run_tool(folder, ["p.bmp", "s.bmp"]))
+                self.assertEqual({**inputs, OUTPUT: expected_output(sheet, proto)},
+                                 folder.contents())
+
     def test_prototype_cut_short_in_its_last_entries_grows_to_the_end_of_the_palette(self):
         sheet, proto = swatch_sheet(), prototype()[:1060]
         folder = Folder(self)
@@ -185,6 +204,16 @@ class Failures(ToolTestCase):
          "The second input file is no Vandor counter", {}),
         ("both too short", {"s.bmp": SHEET[:100], "p.bmp": PROTO[:100]}, ["p.bmp", "s.bmp"],
          "The first input file is no Vandor counter", {}),
+        # Layouts the tool cannot read right are refused, never guessed.
+        ("sheet header of an unknown size", {"s.bmp": swatch_sheet(info_size=64), "p.bmp": PROTO},
+         ["s.bmp", "p.bmp"], "The first input file is no Vandor counter", {}),
+        ("compressed sheet", {"s.bmp": swatch_sheet(compression=3), "p.bmp": PROTO},
+         ["p.bmp", "s.bmp"], "The second input file is no Vandor counter", {}),
+        ("sheet pixels said to begin inside its headers",
+         {"s.bmp": with_bytes(swatch_sheet(info_size=124), 10, [54]), "p.bmp": PROTO},
+         ["s.bmp", "p.bmp"], "The first input file is no Vandor counter", {}),
+        ("a colour table of 200 entries", {"s.bmp": SHEET, "p.bmp": prototype(entries=200)},
+         ["s.bmp", "p.bmp"], "The second input file is no Vandor counter", {}),
         ("two 8-bit counters", PAIR, ["p.bmp", "p.bmp"], NO_SWATCH_SHEET, {}),
         ("a 16-bit counter beside an 8-bit one", {"s.bmp": with_bytes(SHEET, 28, [16]),
                                                   "p.bmp": PROTO}, ["s.bmp", "p.bmp"],

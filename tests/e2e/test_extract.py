@@ -71,12 +71,15 @@ class Extract(ToolTestCase):
         ("wrong size", ["tall.bmp"], "The first input file is no Vandor counter"),
         ("short of its colour table", ["short.bmp"], "The first input file is no Vandor counter"),
         ("a swatch sheet", ["sheet.bmp"], NO_PROTOTYPE),
+        ("a colour table of 200 entries", ["200.bmp"], "The first input file is no Vandor counter"),
+        ("a header of an unknown size", ["os2.bmp"], "The first input file is no Vandor counter"),
     ]
 
     def test_each_failure_prints_its_line_and_leaves_every_file_as_it_was(self):
         files = {"p.bmp": prototype(), "text.txt": b"hello",
                  "tall.bmp": with_bytes(prototype(), 22, [35]), "short.bmp": prototype()[:1077],
-                 "sheet.bmp": swatch_sheet()}
+                 "sheet.bmp": swatch_sheet(), "200.bmp": prototype(entries=200),
+                 "os2.bmp": prototype(info_size=64)}
         for what, args, line in self.CASES:
             for earlier in (None, b"an earlier sheet"):
                 with self.subTest(what, earlier_sheet=earlier is not None):
