@@ -10,7 +10,16 @@
 namespace counterpal::platform {
 
 // Creates `path` for binary writing only if no file of that name exists yet; nullptr otherwise.
-std::FILE* createNewFile(const std::string& path);
+// Where `permissionsOf` names a file, the new one takes its permissions (POSIX).
+std::FILE* createNewFile(const std::string& path, const std::string& permissionsOf);
+
+// The file that `path` finally names, through any symbolic links (POSIX); whether it exists or
+// not. Without links, `path` itself.
+std::string finalTarget(const std::string& path);
+
+// True when `path` names no file or a regular one: nothing but a file's bytes would be lost by
+// replacing it.
+bool isReplaceable(const std::string& path);
 
 // Moves `from` over `to` in one step, replacing what `to` held.
 bool replaceFile(const std::string& from, const std::string& to);
@@ -21,7 +30,8 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 // A console closed under the tool (a pipe whose reader left) must not end the run.
 void ignoreClosedConsole();
 
-// Holds the console window open after a failure until the user presses a key.
+// Holds the console window open after a failure until the user presses a key; only where
+// someone can see the prompt and press a key.
 void pause(std::ostream& console);
 
 }  // namespace counterpal::platform

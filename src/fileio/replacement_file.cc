@@ -13,10 +13,12 @@ constexpr int kNamesToTry = 100;
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+// A link is followed, so that the file it names is updated and the link stays a link.
+ReplacementFile::ReplacementFile(const std::string& target)
+    : target_(platform::finalTarget(target)) {
   for (int attempt = 0; attempt < kNamesToTry; ++attempt) {
     std::string name = target_ + "." + std::to_string(attempt) + ".tmp";
-    stream_ = platform::createNewFile(name);
+    stream_ = platform::createNewFile(name, target_);
     if (stream_ != nullptr) {
       temporary_ = std::move(name);
       return;
@@ -32,7 +34,8 @@ bool ReplacementFile::commit() {
   const bool flushed = std::fflush(stream_) == 0;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (flushed && closed && platform::replaceFile(temporary_, target_)) {
+  if (flushed && closed && platform::isReplaceable(target_) &&
+      platform::replaceFile(temporary_, target_)) {
     temporary_.clear();
     return true;
   }

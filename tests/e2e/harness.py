@@ -9,7 +9,9 @@ output lands beside it. Cases that need what only POSIX offers are marked posix_
 
 import os
 import random
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -132,17 +134,21 @@ class Folder:
                     f.write(content)
 
     def contents(self):
-        """Every file and folder below, by relative name; folders map to None."""
+        """Every file and folder below, by relative name; folders map to None, symbolic links
+        to ("symlink", their text)."""
         found = {}
         for top, folders, files in os.walk(self.path):
-            for name in folders:
-                found[os.path.relpath(os.path.join(top, name), self.path)] = None
-            for name in files:
+            for name in folders + files:
                 full = os.path.join(top, name)
-                if WINDOWS and top == self.path and name in map(os.path.basename, PROGRAMS):
-                    continue  # the programs themselves, not files they left
-                with open(full, "rb") as f:
-                    found[os.path.relpath(full, self.path)] = summary(f.read(LARGE + 1), full)
+                relative = os.path.relpath(full, self.path)
+                if os.path.islink(full):
+                    found[relative] = ("symlink", os.readlink(full))
+                elif name in folders:
+                    found[relative] = None
+                elif not (WINDOWS and top == self.path
+                          and name in map(os.path.basename, PROGRAMS)):
+                    with open(full, "rb") as f:  # not the programs themselves: files they left
+                        found[relative] = summary(f.read(LARGE + 1), full)
         return found
 
 
@@ -184,13 +190,18 @@ def run_tool(folder, args, argv0=None, preexec=None, stdout=None, program=BINARY
     return Run(completed.returncode, printed)
 
 
+def set_file_size_limit():
+    """For a child process: no file it writes grows past 2000 bytes, and a write beyond fails
+    rather than ending the process."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # stays ignored across exec
+    resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000))
+
+
 class ToolTestCase(unittest.TestCase):
     def assertFailure(self, run, line, after_progress=False):
-        ours = (PROGRESS if after_progress else []) + [line]
-        self.assertEqual(ours, run.lines[:len(ours)])
-        # On Windows the command interpreter's own "pause" prints its prompt after the line.
-        for theirs in run.lines[len(ours):]:
-            self.assertTrue(WINDOWS and theirs.startswith("Press any key"), theirs)
+        """The failure line and nothing after it: with standard output a file, nobody could
+        see a pause's prompt, so there is none (on Windows too)."""
+        self.assertEqual((PROGRESS if after_progress else []) + [line], run.lines)
         self.assertEqual(1, run.code)
 
     def assertSuccess(self, run):

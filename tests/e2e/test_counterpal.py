@@ -10,14 +10,16 @@ import pty
 import resource
 import select
 import signal
+import stat
 import subprocess
 import termios
+import tty
 import time
 import unittest
 
 from harness import (ARGUMENTS, BINARY, LARGE, NO_PROTOTYPE, NO_SWATCH_SHEET, OUTPUT, PROGRESS,
                      SANITIZED, WINDOWS, Folder, Run, ToolTestCase, expected_output, posix_only,
-                     prototype, run_tool, summary, swatch_sheet, with_bytes)
+                     prototype, run_tool, set_file_size_limit, summary, swatch_sheet, with_bytes)
 
 
 # --- Success ----------------------------------------------------------------------------------
@@ -90,6 +92,58 @@ class Success(ToolTestCase):
         self.assertEqual({"s.bmp": sheet, OUTPUT: expected_output(sheet, proto)},
                          folder.contents())
 
+    def test_another_name_for_the_earlier_output_keeps_its_bytes(self):
+        # The output is a new file put in place, not the earlier one rewritten.
+        sheet, proto = swatch_sheet(), prototype()
+        folder = Folder(self)
+        folder.put({"s.bmp": sheet, "p.bmp": proto, OUTPUT: b"earlier"})
+        os.link(os.path.join(folder.path, OUTPUT), os.path.join(folder.path, "kept.bmp"))
+        self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"]))
+        self.assertEqual({"s.bmp": sheet, "p.bmp": proto, "kept.bmp": b"earlier",
+                          OUTPUT: expected_output(sheet, proto)}, folder.contents())
+
+    @posix_only
+    def test_a_symlinked_output_updates_the_file_it_names(self):
+        sheet, proto = swatch_sheet(), prototype()
+        expected = expected_output(sheet, proto)
+        cases = [
+            # what, links (name -> text), files before, the file that gets the output
+            ("into another folder", {OUTPUT: "game/counter.bmp"},
+             {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
+            ("dangling: the file it names is created", {OUTPUT: "game/counter.bmp"},
+             {"game": None}, "game/counter.bmp"),
+            ("a chain of links", {OUTPUT: "link2", "link2": "game/counter.bmp"},
+             {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
+        ]
+        for what, links, files, target in cases:
+            with self.subTest(what):
+                folder = Folder(self)
+                folder.put({"s.bmp": sheet, "p.bmp": proto, **files})
+                for name, text in links.items():
+                    os.symlink(text, os.path.join(folder.path, name))
+                self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"]))
+                self.assertEqual({"s.bmp": sheet, "p.bmp": proto, "game": None, target: expected,
+                                  **{name: ("symlink", text) for name, text in links.items()}},
+                                 folder.contents())
+
+    @posix_only
+    def test_the_earlier_outputs_permissions_are_kept_whatever_the_umask(self):
+        sheet, proto = swatch_sheet(), prototype()
+        cases = [(0o600, 0o022, 0o600), (0o640, 0o022, 0o640), (0o644, 0o077, 0o644),
+                 (0o444, 0o022, 0o444), (None, 0o022, 0o644)]
+        for earlier_mode, umask, expected_mode in cases:
+            with self.subTest(earlier=earlier_mode, umask=umask):
+                folder = Folder(self)
+                folder.put({"s.bmp": sheet, "p.bmp": proto})
+                output = os.path.join(folder.path, OUTPUT)
+                if earlier_mode is not None:
+                    folder.put({OUTPUT: b"earlier"})
+                    os.chmod(output, earlier_mode)
+                self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"],
+                                            preexec=lambda mask=umask: os.umask(mask)))
+                self.assertEqual(expected_mode, os.stat(output).st_mode & 0o7777)
+                self.assertEqual(expected_output(sheet, proto), folder.contents()[OUTPUT])
+
     def test_a_file_named_like_its_scratch_file_is_left_alone(self):
         sheet, proto = swatch_sheet(), prototype()
         folder = Folder(self)
@@ -143,11 +197,6 @@ class Success(ToolTestCase):
 
 # --- Failures ---------------------------------------------------------------------------------
 
-def set_file_size_limit():
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # stays ignored across exec
-    resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000))
-
-
 def set_memory_limit():
     resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
 
@@ -170,6 +219,8 @@ class Failures(ToolTestCase):
          "Cannot open prototype file: ../x/gone.bmp", {}),
         ("output folder cannot take a file", PAIR, ["s.bmp", "p.bmp"],
          "Cannot open output file: /proc/\\counter_NEW.bmp", {"argv0": "/proc/\\counterpal"}),
+        ("the second input is opened before the output", {"s.bmp": SHEET}, ["s.bmp", "gone.bmp"],
+         "Cannot open prototype file: gone.bmp", {"argv0": "/proc/\\counterpal"}),
         # POSIX opens a folder and fails to read it; Windows does not open it at all.
         ("first input is a folder", {"dir": None, "p.bmp": PROTO}, ["dir", "p.bmp"],
          "Cannot open input file: dir" if WINDOWS else "Error occured while reading file 1: dir",
@@ -222,6 +273,10 @@ class Failures(ToolTestCase):
         ("output cannot be written whole", PAIR, ["s.bmp", "p.bmp"],
          "Error occured while writing the output file",
          {"preexec": set_file_size_limit, "after_progress": True}),
+        # Longer than the stream's buffer, so the file system takes part of it and then no more.
+        ("a large output cannot be written whole", {"s.bmp": SHEET, "p.bmp": PROTO + bytes(400000)},
+         ["s.bmp", "p.bmp"], "Error occured while writing the output file",
+         {"preexec": set_file_size_limit, "after_progress": True}),
     ]
 
     def test_each_failure_prints_its_line_and_leaves_every_file_as_it_was(self):
@@ -249,6 +304,26 @@ class Failures(ToolTestCase):
                                    preexec=options.get("preexec"))
                     self.assertFailure(run, line, options.get("after_progress", False))
                     self.assertEqual(before, folder.contents())
+
+    @posix_only
+    def test_a_symlinked_output_that_cannot_be_replaced_is_left_alone(self):
+        cases = [
+            # what, link text, line
+            ("names a file in a folder that takes none", "/proc/counter.bmp",
+             "Cannot open output file: " + OUTPUT),
+            ("names a folder", "dir", "Error occured while writing the output file"),
+            ("names a device", "/dev/null", "Error occured while writing the output file"),
+        ]
+        for what, text, line in cases:
+            with self.subTest(what):
+                folder = Folder(self)
+                before = {**self.PAIR, "dir": None}
+                folder.put(before)
+                os.symlink(text, os.path.join(folder.path, OUTPUT))
+                run = run_tool(folder, ["s.bmp", "p.bmp"])
+                self.assertFailure(run, line, after_progress=line.startswith("Error"))
+                self.assertEqual({**before, OUTPUT: ("symlink", text)}, folder.contents())
+                self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
 
     @posix_only
     def test_an_empty_argument_vector_is_the_argument_failure(self):
@@ -280,12 +355,16 @@ class Failures(ToolTestCase):
 class PauseOnATerminal(ToolTestCase):
     PROMPT = "Press any key to continue . . ."
 
-    def start_on_terminal(self, folder, args):
+    def start_on_terminal(self, folder, args, keep_side_open=False):
         main, side = pty.openpty()
         self.settings = termios.tcgetattr(side)
         process = subprocess.Popen([BINARY, *args], cwd=folder.path, stdin=side, stdout=side,
                                    stderr=side, start_new_session=True)
-        os.close(side)
+        if keep_side_open:
+            self.side = side  # as a shell keeps it, to read what the tool left behind
+            self.addCleanup(os.close, side)
+        else:
+            os.close(side)
         self.addCleanup(os.close, main)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         return main, process
@@ -316,6 +395,32 @@ class PauseOnATerminal(ToolTestCase):
                 self.assertNotIn("x", self.read_until(main, "\n"), "the key is not echoed")
                 self.assertEqual(self.settings, termios.tcgetattr(main), "terminal restored")
                 self.assertEqual(inputs, folder.contents())
+
+    def test_a_key_of_several_bytes_leaves_nothing_for_the_shell(self):
+        folder = Folder(self)
+        folder.put({"p.bmp": prototype()})
+        main, process = self.start_on_terminal(folder, ["p.bmp", "p.bmp"], keep_side_open=True)
+        self.read_until(main, self.PROMPT)
+        os.write(main, b"\x1b[A")  # cursor up
+        self.assertEqual(1, process.wait(timeout=30))
+        tty.setraw(self.side, termios.TCSANOW)  # what is still queued becomes readable at once
+        self.assertEqual([], select.select([self.side], [], [], 0.5)[0], "bytes left for the shell")
+
+    def test_no_pause_when_standard_output_is_not_the_terminal(self):
+        # As in `counterpal a b > log` typed at a terminal: the prompt would go into the log.
+        folder = Folder(self)
+        folder.put({"p.bmp": prototype()})
+        main, side = pty.openpty()
+        self.addCleanup(os.close, main)
+        self.addCleanup(os.close, side)
+        log_path = os.path.join(folder.path, "log")
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen([BINARY, "p.bmp", "p.bmp"], cwd=folder.path, stdin=side,
+                                       stdout=log, start_new_session=True)
+            self.addCleanup(lambda: process.poll() is None and process.kill())
+            self.assertEqual(1, process.wait(timeout=10), "ends at once, without a key")
+        with open(log_path, "rb") as log:
+            self.assertEqual([NO_SWATCH_SHEET], log.read().decode().splitlines())
 
     def test_a_successful_run_does_not_pause(self):
         folder = Folder(self)

@@ -4,8 +4,8 @@ import random
 import unittest
 
 from harness import (ARGUMENTS, EXTRACT, NO_PROTOTYPE, OUTPUT, PROGRESS, Folder, ToolTestCase,
-                     WINDOWS, bitmap_header, posix_only, prototype, run_tool, swatch_places,
-                     swatch_sheet, with_bytes)
+                     WINDOWS, bitmap_header, posix_only, prototype, run_tool, set_file_size_limit,
+                     swatch_places, swatch_sheet, with_bytes)
 
 SHEET_OUT = "swatch_NEW.bmp"
 WRITTEN = "Swatch sheet written: "
@@ -88,6 +88,14 @@ class Extract(ToolTestCase):
                     folder.put(before)
                     self.assertFailure(extract(folder, args), line)
                     self.assertEqual(before, folder.contents())
+
+    @posix_only
+    def test_a_failed_write_is_not_announced(self):
+        folder = Folder(self)
+        folder.put({"p.bmp": prototype()})
+        run = run_tool(folder, ["p.bmp"], program=EXTRACT, preexec=set_file_size_limit)
+        self.assertFailure(run, "Error occured while writing the output file")
+        self.assertEqual({"p.bmp": prototype()}, folder.contents())
 
     @posix_only
     def test_output_lands_in_the_program_folder(self):

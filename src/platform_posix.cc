@@ -1,81 +1,62 @@
+// The POSIX side of the platform interface.
 #include "platform.h"
-
-#ifdef _WIN32
-
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-
-#include <cstdlib>
-
-namespace counterpal::platform {
-
-std::FILE* createNewFile(const std::string& path) {
-  const int fd =
-      _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
-  return file;
-}
-
-bool replaceFile(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
-  struct _stat64 status;
-  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-// Writing to a closed console fails quietly on Windows; nothing to arrange.
-void ignoreClosedConsole() {}
-
-namespace {
-
-// Ctrl-C reaches every program on the console: it ends the interpreter's pause, and must not end
-// the tool with it, so that the run still ends with its own exit code.
-BOOL WINAPI outlastInterrupt(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
-}
-
-}  // namespace
-
-// The command interpreter's own "pause" prints its prompt and waits for a key.
-void pause(std::ostream& /*console*/) {
-  SetConsoleCtrlHandler(outlastInterrupt, TRUE);
-  (void)std::system("pause");
-  SetConsoleCtrlHandler(outlastInterrupt, FALSE);
-}
-
-}  // namespace counterpal::platform
-
-#else  // POSIX
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 
 namespace counterpal::platform {
+namespace {
 
-std::FILE* createNewFile(const std::string& path) {
+// As the kernel allows when it follows a path's links itself.
+constexpr int kMostLinksFollowed = 40;
+
+// The text of the symbolic link `path`; nothing when it is none.
+std::optional<std::string> linkText(const std::string& path) {
+  std::array<char, PATH_MAX> text{};
+  const ssize_t length = readlink(path.c_str(), text.data(), text.size());
+  if (length < 0 || static_cast<std::size_t>(length) == text.size()) return std::nullopt;
+  return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::FILE* createNewFile(const std::string& path, const std::string& permissionsOf) {
   const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  // The earlier file's permissions were the user's choice; the umask must not undo them.
+  struct stat earlier;
+  if (stat(permissionsOf.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
+    (void)fchmod(fd, earlier.st_mode & 07777);
+  }
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) close(fd);
   return file;
+}
+
+// A link's text counts from the folder the link is in.
+std::string finalTarget(const std::string& path) {
+  std::string target = path;
+  for (int link = 0; link < kMostLinksFollowed; ++link) {
+    const std::optional<std::string> text = linkText(target);
+    if (!text) return target;
+    const std::size_t folderEnd = target.rfind('/');
+    const bool relativeToFolder = !text->starts_with('/') && folderEnd != std::string::npos;
+    target = relativeToFolder ? target.substr(0, folderEnd + 1) + *text : *text;
+  }
+  return target;  // a loop: still a link, which isReplaceable refuses
+}
+
+bool isReplaceable(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  return S_ISREG(status.st_mode);
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
@@ -104,10 +85,14 @@ void ignoreClosedConsole() {
 
 // POSIX shells have no "pause" command, so this stands in for it: a prompt and one key, read
 // without echo. Ctrl-C is read as a key too, so the wait always ends in the tool's own hands.
-// Without a terminal to press a key on, there is nothing to wait for.
+// Without a terminal to see the prompt on and press a key on, there is nothing to wait for: a
+// prompt written into a log would only seem to hang.
 void pause(std::ostream& console) {
   termios saved{};
-  if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  if (isatty(STDOUT_FILENO) == 0 || isatty(STDIN_FILENO) == 0 ||
+      tcgetattr(STDIN_FILENO, &saved) != 0) {
+    return;
+  }
   console << "Press any key to continue . . ." << std::flush;
 
   termios raw = saved;
@@ -124,5 +109,3 @@ void pause(std::ostream& console) {
 }
 
 }  // namespace counterpal::platform
-
-#endif
