@@ -1,28 +1,53 @@
-// Everything that differs between Windows and POSIX systems, and nothing else.
+// Everything that differs between Windows and POSIX systems, and nothing else. Each side lives in
+// a file of its own: platform_posix.cc, platform_win32.cc.
+//
+// Paths are std::filesystem::path throughout: the bytes of the name on POSIX, UTF-16 on Windows,
+// so that every name the file system can hold reaches the file calls unchanged.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace counterpal::platform {
 
+using Path = std::filesystem::path;
+
+// The command line: the program path, then the arguments. On Windows taken again from the
+// system as UTF-16, since `argv` has lost what the ANSI code page cannot hold.
+std::vector<Path> commandLine(int argc, char** argv);
+
+// Where console lines go: standard output, taking UTF-8 text. On Windows a console is written
+// in UTF-16, so that names show right whatever its code page.
+std::ostream& console();
+
+// A path as text for a console line: on POSIX its bytes unchanged, on Windows UTF-8.
+std::string displayName(const Path& path);
+
+// Opens `path` for binary reading; nullptr when it cannot be opened.
+std::FILE* openForReading(const Path& path);
+
 // Creates `path` for binary writing only if no file of that name exists yet; nullptr otherwise.
 // Where `permissionsOf` names a file, the new one takes its permissions (POSIX).
-std::FILE* createNewFile(const std::string& path, const std::string& permissionsOf);
+std::FILE* createNewFile(const Path& path, const Path& permissionsOf);
 
 // The file that `path` finally names, through any symbolic links (POSIX); whether it exists or
 // not. Without links, `path` itself.
-std::string finalTarget(const std::string& path);
+Path finalTarget(const Path& path);
 
 // True when `path` names no file or a regular one: nothing but a file's bytes would be lost by
 // replacing it.
-bool isReplaceable(const std::string& path);
+bool isReplaceable(const Path& path);
 
 // Moves `from` over `to` in one step, replacing what `to` held.
-bool replaceFile(const std::string& from, const std::string& to);
+bool replaceFile(const Path& from, const Path& to);
+
+// Removes the file `path`; false when it could not.
+bool removeFile(const Path& path);
 
 // The length of an open regular file; nothing for a folder, a pipe or a device.
 std::optional<std::uint64_t> regularFileSize(std::FILE* file);

@@ -1,6 +1,4 @@
 // The POSIX side of the platform interface.
-#include "platform.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -10,6 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <iostream>
+
+#include "platform.h"
 
 namespace counterpal::platform {
 namespace {
@@ -27,7 +28,23 @@ std::optional<std::string> linkText(const std::string& path) {
 
 }  // namespace
 
-std::FILE* createNewFile(const std::string& path, const std::string& permissionsOf) {
+std::vector<Path> commandLine(int argc, char** argv) {
+  return {argv, argv + argc};
+}
+
+std::ostream& console() {
+  return std::cout;
+}
+
+std::string displayName(const Path& path) {
+  return path.native();
+}
+
+std::FILE* openForReading(const Path& path) {
+  return std::fopen(path.c_str(), "rb");
+}
+
+std::FILE* createNewFile(const Path& path, const Path& permissionsOf) {
   const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   // The earlier file's permissions were the user's choice; the umask must not undo them.
@@ -41,8 +58,8 @@ std::FILE* createNewFile(const std::string& path, const std::string& permissions
 }
 
 // A link's text counts from the folder the link is in.
-std::string finalTarget(const std::string& path) {
-  std::string target = path;
+Path finalTarget(const Path& path) {
+  std::string target = path.native();
   for (int link = 0; link < kMostLinksFollowed; ++link) {
     const std::optional<std::string> text = linkText(target);
     if (!text) return target;
@@ -53,14 +70,18 @@ std::string finalTarget(const std::string& path) {
   return target;  // a loop: still a link, which isReplaceable refuses
 }
 
-bool isReplaceable(const std::string& path) {
+bool isReplaceable(const Path& path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
   return S_ISREG(status.st_mode);
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool replaceFile(const Path& from, const Path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool removeFile(const Path& path) {
+  return std::remove(path.c_str()) == 0;
 }
 
 std::optional<std::uint64_t> regularFileSize(std::FILE* file) {

@@ -1,9 +1,7 @@
-#include <iostream>
-#include <span>
-
 #include "driver/extract_run.h"
+#include "platform.h"
 
 int main(int argc, char** argv) {
-  return counterpal::runExtract(std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
-                                std::cout);
+  const auto args = counterpal::platform::commandLine(argc, argv);
+  return counterpal::runExtract(args, counterpal::platform::console());
 }

@@ -13,10 +13,11 @@
 namespace counterpal {
 namespace {
 
-std::optional<FailureReport> extract(std::span<const char* const> args, std::ostream& console) {
-  if (args.size() != 2) return FailureReport{Failure::kArgumentCount, ""};
-  const char* const prototypeName = args[1];
-  const std::string outputPath = outputPathFor(args[0], kExtractOutputName);
+std::optional<FailureReport> extract(std::span<const std::filesystem::path> args,
+                                     std::ostream& console) {
+  if (args.size() != 2) return FailureReport{Failure::kArgumentCount, {}};
+  const std::filesystem::path& prototypeName = args[1];
+  const std::filesystem::path outputPath = outputPathFor(args[0], kExtractOutputName);
 
   InputFile input = openForReading(prototypeName);
   if (!input) return FailureReport{Failure::kOpenFirstInput, prototypeName};
@@ -28,19 +29,19 @@ std::optional<FailureReport> extract(std::span<const char* const> args, std::ost
     return FailureReport{Failure::kReadFirstInput, prototypeName};
   }
   input.reset();  // Windows cannot replace a file that is still open
-  if (const auto failure = checkPrototype(prototype)) return FailureReport{*failure, ""};
+  if (const auto failure = checkPrototype(prototype)) return FailureReport{*failure, {}};
 
   const ByteBuffer sheet = extractSwatchSheet(prototype, prototypeLayoutOf(prototype).value());
   if (!writeWholeBuffer(sheet, output.stream()) || !output.commit()) {
-    return FailureReport{Failure::kWriteOutput, ""};
+    return FailureReport{Failure::kWriteOutput, {}};
   }
-  console << "Swatch sheet written: " << outputPath << std::endl;
+  console << "Swatch sheet written: " << platform::displayName(outputPath) << std::endl;
   return std::nullopt;
 }
 
 }  // namespace
 
-int runExtract(std::span<const char* const> args, std::ostream& console) {
+int runExtract(std::span<const std::filesystem::path> args, std::ostream& console) {
   platform::ignoreClosedConsole();
   return finishRun(extract(args, console), console);
 }

@@ -1,9 +1,7 @@
-#include <iostream>
-#include <span>
-
 #include "driver/run.h"
+#include "platform.h"
 
 int main(int argc, char** argv) {
-  return counterpal::run(std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
-                         std::cout);
+  const auto args = counterpal::platform::commandLine(argc, argv);
+  return counterpal::run(args, counterpal::platform::console());
 }

@@ -4,21 +4,25 @@
 
 namespace counterpal {
 
-std::string programFolder(std::string_view programPath) {
-  const std::size_t lastBackslash = programPath.rfind('\\');
-  if (lastBackslash == std::string_view::npos) return "";
-  return std::string(programPath.substr(0, lastBackslash + 1));
+// Cut in the path's own characters (UTF-16 on Windows), where a backslash is never part of
+// another character.
+std::filesystem::path programFolder(const std::filesystem::path& programPath) {
+  const auto& name = programPath.native();
+  const std::size_t lastBackslash = name.rfind(std::filesystem::path::value_type{'\\'});
+  if (lastBackslash == std::filesystem::path::string_type::npos) return {};
+  return name.substr(0, lastBackslash + 1);
 }
 
-std::string outputPathFor(std::string_view programPath, std::string_view name) {
-  std::string path = programFolder(programPath);
-  path.append(name);
+std::filesystem::path outputPathFor(const std::filesystem::path& programPath,
+                                    std::string_view name) {
+  std::filesystem::path path = programFolder(programPath);
+  path += name;  // no separator added: the folder ends in one, or is empty
   return path;
 }
 
 int finishRun(const std::optional<FailureReport>& failure, std::ostream& console) {
   if (!failure) return 0;
-  console << messageOf(failure->failure) << failure->name << std::endl;
+  console << messageOf(failure->failure) << platform::displayName(failure->name) << std::endl;
   platform::pause(console);
   return 1;
 }

@@ -16,11 +16,12 @@ namespace {
 
 // Runs every stage up to the written output counter. Every file it opens is closed, and a new
 // output never committed is removed, by the time it returns.
-std::optional<FailureReport> transfer(std::span<const char* const> args, std::ostream& console) {
-  if (args.size() != 3) return FailureReport{Failure::kArgumentCount, ""};
-  const char* const firstName = args[1];
-  const char* const secondName = args[2];
-  const std::string outputPath = outputPathFor(args[0], kOutputName);
+std::optional<FailureReport> transfer(std::span<const std::filesystem::path> args,
+                                      std::ostream& console) {
+  if (args.size() != 3) return FailureReport{Failure::kArgumentCount, {}};
+  const std::filesystem::path& firstName = args[1];
+  const std::filesystem::path& secondName = args[2];
+  const std::filesystem::path outputPath = outputPathFor(args[0], kOutputName);
 
   InputFile first = openForReading(firstName);
   if (!first) return FailureReport{Failure::kOpenFirstInput, firstName};
@@ -42,21 +43,21 @@ std::optional<FailureReport> transfer(std::span<const char* const> args, std::os
   first.reset();
   second.reset();
   if (const auto failure = checkCounters(firstBuffer, secondBuffer)) {
-    return FailureReport{*failure, ""};
+    return FailureReport{*failure, {}};
   }
 
   Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
   const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, console);
   splicePalette(roles.prototype, roles.prototypeLayout, runs, console);
   if (!writeWholeBuffer(roles.prototype, output.stream()) || !output.commit()) {
-    return FailureReport{Failure::kWriteOutput, ""};
+    return FailureReport{Failure::kWriteOutput, {}};
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-int run(std::span<const char* const> args, std::ostream& console) {
+int run(std::span<const std::filesystem::path> args, std::ostream& console) {
   platform::ignoreClosedConsole();
   return finishRun(transfer(args, console), console);
 }

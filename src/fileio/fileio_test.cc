@@ -26,7 +26,7 @@ class FileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  fs::path path(const std::string& name) const { return folder_ / name; }
 
   void put(const std::string& name, const ByteBuffer& bytes) const {
     std::ofstream(path(name), std::ios::binary)
@@ -61,7 +61,7 @@ TEST_F(FileTest, ReadTakesEveryByteUnchanged) {
   const ByteBuffer lengths[] = {{}, awkwardBytes(), ByteBuffer(200000, 0x1A)};
   for (const ByteBuffer& expected : lengths) {
     put("in.bin", expected);
-    const InputFile in = openForReading(path("in.bin").c_str());
+    const InputFile in = openForReading(path("in.bin"));
     ASSERT_TRUE(in);
     ByteBuffer buffer = {1, 2, 3};
     EXPECT_TRUE(readWholeFile(in.get(), buffer));
@@ -70,12 +70,12 @@ TEST_F(FileTest, ReadTakesEveryByteUnchanged) {
 }
 
 TEST_F(FileTest, OpenFailsForAMissingFile) {
-  EXPECT_FALSE(openForReading(path("missing").c_str()));
+  EXPECT_FALSE(openForReading(path("missing")));
 }
 
 #ifndef _WIN32
 TEST_F(FileTest, ReadOfAFolderFails) {
-  const InputFile in = openForReading(folder_.string().c_str());
+  const InputFile in = openForReading(folder_);
   ASSERT_TRUE(in) << "POSIX opens a folder for reading; the read is what fails";
   ByteBuffer buffer;
   EXPECT_FALSE(readWholeFile(in.get(), buffer));

@@ -1,5 +1,6 @@
 #include "fileio/replacement_file.h"
 
+#include <string>
 #include <utility>
 
 #include "platform.h"
@@ -14,10 +15,13 @@ constexpr int kNamesToTry = 100;
 }  // namespace
 
 // A link is followed, so that the file it names is updated and the link stays a link.
-ReplacementFile::ReplacementFile(const std::string& target)
+ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     : target_(platform::finalTarget(target)) {
   for (int attempt = 0; attempt < kNamesToTry; ++attempt) {
-    std::string name = target_ + "." + std::to_string(attempt) + ".tmp";
+    std::filesystem::path name = target_;
+    name += '.';  // appended piece by piece: GCC 12 warns falsely on "." + ... + ".tmp"
+    name += std::to_string(attempt);
+    name += ".tmp";
     stream_ = platform::createNewFile(name, target_);
     if (stream_ != nullptr) {
       temporary_ = std::move(name);
@@ -51,7 +55,7 @@ void ReplacementFile::discard() {
     stream_ = nullptr;
   }
   if (!temporary_.empty()) {
-    (void)std::remove(temporary_.c_str());
+    (void)platform::removeFile(temporary_);
     temporary_.clear();
   }
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <filesystem>
 
 namespace counterpal {
 
@@ -13,7 +13,7 @@ namespace counterpal {
 // its bytes.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(const std::string& target);
+  explicit ReplacementFile(const std::filesystem::path& target);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -29,8 +29,8 @@ class ReplacementFile {
  private:
   void discard();
 
-  std::string target_;
-  std::string temporary_;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
 };
 

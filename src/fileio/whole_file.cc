@@ -30,8 +30,8 @@ void readInto(std::FILE* in, ByteBuffer& buffer) {
 
 }  // namespace
 
-InputFile openForReading(const char* path) {
-  return InputFile(std::fopen(path, "rb"));
+InputFile openForReading(const std::filesystem::path& path) {
+  return InputFile(platform::openForReading(path));
 }
 
 bool readWholeFile(std::FILE* in, ByteBuffer& buffer) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "bytes.h"
@@ -15,7 +16,7 @@ struct FileCloser {
 using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens `path` for binary reading; empty when it cannot be opened.
-InputFile openForReading(const char* path);
+InputFile openForReading(const std::filesystem::path& path);
 
 // Fills `buffer` with every byte of `in`, from where it stands to the end of the file. True only
 // when the reading ended at the end of the file; false after a failed transfer or when the file

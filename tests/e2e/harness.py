@@ -145,9 +145,8 @@ class Folder:
                     found[relative] = ("symlink", os.readlink(full))
                 elif name in folders:
                     found[relative] = None
-                elif not (WINDOWS and top == self.path
-                          and name in map(os.path.basename, PROGRAMS)):
-                    with open(full, "rb") as f:  # not the programs themselves: files they left
+                elif not (WINDOWS and name.endswith(".exe")):
+                    with open(full, "rb") as f:  # not the programs' copies: files they left
                         found[relative] = summary(f.read(LARGE + 1), full)
         return found
 
@@ -165,21 +164,38 @@ def summary(content, path):
 class Run:
     def __init__(self, code, stdout):
         self.code = code
-        self.lines = stdout.decode("latin-1").splitlines()
+        self.stdout = stdout
+        self.lines = stdout.decode("utf-8", "replace").splitlines()
 
 
-def run_tool(folder, args, argv0=None, preexec=None, stdout=None, program=BINARY):
+# Wine takes the Windows code page from the locale, and garbles non-ASCII arguments without one.
+# C.UTF-8 gives code page 1252, as on a Western Windows.
+WINE_LOCALE = {"LANG": "C.UTF-8"}
+
+
+def run_tool(folder, args, argv0=None, preexec=None, stdout=None, program=BINARY,
+             program_path=None, locale=None):
     """Runs a program of the tool (counterpal unless told) in `folder`; standard output goes
-    through a file, standard input is empty."""
+    through a file, standard input is empty. On Windows the program runs from its copy in the
+    folder, or from `program_path` (a copy made there, relative to the folder), under the locale
+    given (environment variables) or C.UTF-8."""
     capture_path = os.path.join(tempfile.gettempdir(), f"counterpal-stdout-{os.getpid()}")
+    env = None
     if WINDOWS:
         assert argv0 is None and preexec is None, "not on Windows: mark the case posix_only"
-        command = [LAUNCHER, os.path.join(folder.path, os.path.basename(program)), *args]
+        started = os.path.join(folder.path, os.path.basename(program))
+        if program_path is not None:
+            started = os.path.join(folder.path, program_path)
+            os.makedirs(os.path.dirname(started), exist_ok=True)
+            shutil.copy(program, started)
+        command = [LAUNCHER, started, *args]
         executable = None
+        env = {key: value for key, value in os.environ.items() if not key.startswith("LC_")}
+        env.update(locale or WINE_LOCALE)
     else:
         command, executable = [argv0 or program, *args], program
     with open(capture_path, "wb") as capture:
-        completed = subprocess.run(command, executable=executable, cwd=folder.path,
+        completed = subprocess.run(command, executable=executable, cwd=folder.path, env=env,
                                    stdin=subprocess.DEVNULL,
                                    stdout=capture if stdout is None else stdout,
                                    stderr=subprocess.DEVNULL if WINDOWS else None,

@@ -4,7 +4,7 @@ convert (its default, with a 124-byte header, and BMP3: with the classic one) an
 Every output is decoded again with Pillow: each pixel must keep its palette index, and a reader
 must find the sheet's colours in the recoloured palette entries and the prototype's own colours
 in the rest. Where ImageMagick or Pillow is missing the cases are skipped with the reason; with
-COUNTERPAL_REQUIRE_ENCODERS=1 (as CI runs them) a missing encoder fails them instead.
+COUNTERPAL_REQUIRE_ALL=1 (as CI runs them) a missing encoder fails them instead.
 """
 
 import os
@@ -22,7 +22,7 @@ try:
 except ImportError:
     Image = None
 
-REQUIRED = os.environ.get("COUNTERPAL_REQUIRE_ENCODERS") == "1"
+REQUIRED = os.environ.get("COUNTERPAL_REQUIRE_ALL") == "1"
 NOT_A_COUNTER = "The {} input file is no Vandor counter"
 
 
