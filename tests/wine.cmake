@@ -12,3 +12,14 @@ set_property(TEST unit_tests end_to_end APPEND PROPERTY ENVIRONMENT ${wine_envir
 # counterpal.exe must run on a bare Windows: it may import system DLLs only.
 add_test(NAME exe_imports_system_dlls_only
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.sh $<TARGET_FILE:counterpal>)
+
+# What Explorer's Properties show of each .exe, read back through GetFileVersionInfoW.
+add_executable(version_info version_info.cc)
+target_link_options(version_info PRIVATE -municode)
+target_link_libraries(version_info PRIVATE version)
+foreach(program counterpal counterpal-extract)
+  add_test(NAME ${program}_version_resource COMMAND version_info $<TARGET_FILE:${program}>)
+  set_tests_properties(${program}_version_resource PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}"
+    PASS_REGULAR_EXPRESSION "^counterpal ${PROJECT_VERSION}: ${${program}_DESCRIPTION}")
+endforeach()
