@@ -202,7 +202,7 @@ void pause(std::ostream& console) {
   if (!standardOutputIsAConsole()) return;
   console.flush();
   SetConsoleCtrlHandler(outlastInterrupt, TRUE);
-  (void)std::system("pause");
+  (void)std::system("pause");  // NOLINT(cert-env33-c): the interpreter's own pause is the point
   SetConsoleCtrlHandler(outlastInterrupt, FALSE);
 }
 
