@@ -135,7 +135,7 @@ class Folder:
 
     def contents(self):
         """Every file and folder below, by relative name; folders map to None, symbolic links
-        to ("symlink", their text)."""
+        to ("symlink", their text), other files that are not regular (a pipe) to ("special",)."""
         found = {}
         for top, folders, files in os.walk(self.path):
             for name in folders + files:
@@ -145,6 +145,8 @@ class Folder:
                     found[relative] = ("symlink", os.readlink(full))
                 elif name in folders:
                     found[relative] = None
+                elif not os.path.isfile(full):
+                    found[relative] = ("special",)
                 elif not (WINDOWS and name.endswith(".exe")):
                     with open(full, "rb") as f:  # not the programs' copies: files they left
                         found[relative] = summary(f.read(LARGE + 1), full)
@@ -213,7 +215,20 @@ def set_file_size_limit():
     resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000))
 
 
+# Set (as CI does) where every case must run: a case whose tool is missing fails, not skips.
+REQUIRE_ALL = os.environ.get("COUNTERPAL_REQUIRE_ALL") == "1"
+
+
 class ToolTestCase(unittest.TestCase):
+    def need(self, available, what):
+        """Skips the case, with what it needs, when that is not on the machine; fails it
+        instead where every case must run."""
+        if available:
+            return
+        if REQUIRE_ALL:
+            self.fail(f"needs {what}, which is missing")
+        self.skipTest(f"needs {what}")
+
     def assertFailure(self, run, line, after_progress=False):
         """The failure line and nothing after it: with standard output a file, nobody could
         see a pause's prompt, so there is none (on Windows too)."""

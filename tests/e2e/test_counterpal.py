@@ -10,7 +10,6 @@ import pty
 import resource
 import select
 import signal
-import stat
 import subprocess
 import termios
 import tty
@@ -312,18 +311,20 @@ class Failures(ToolTestCase):
             ("names a file in a folder that takes none", "/proc/counter.bmp",
              "Cannot open output file: " + OUTPUT),
             ("names a folder", "dir", "Error occured while writing the output file"),
-            ("names a device", "/dev/null", "Error occured while writing the output file"),
+            # A named pipe stands for any file that is not a regular one (a device, a socket):
+            # the machine's own devices are no place to find out.
+            ("names a pipe", "pipe", "Error occured while writing the output file"),
         ]
         for what, text, line in cases:
             with self.subTest(what):
                 folder = Folder(self)
-                before = {**self.PAIR, "dir": None}
-                folder.put(before)
+                folder.put({**self.PAIR, "dir": None})
+                os.mkfifo(os.path.join(folder.path, "pipe"))
+                before = folder.contents()
                 os.symlink(text, os.path.join(folder.path, OUTPUT))
                 run = run_tool(folder, ["s.bmp", "p.bmp"])
                 self.assertFailure(run, line, after_progress=line.startswith("Error"))
                 self.assertEqual({**before, OUTPUT: ("symlink", text)}, folder.contents())
-                self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
 
     @posix_only
     def test_an_empty_argument_vector_is_the_argument_failure(self):

@@ -18,7 +18,6 @@ import unittest
 from harness import (EXTRACT, LAUNCHER, OUTPUT, WINDOWS, Folder, ToolTestCase, expected_output,
                      prototype, run_tool, swatch_sheet)
 
-REQUIRED = os.environ.get("COUNTERPAL_REQUIRE_ALL") == "1"
 HOLD_FILE = os.environ.get("COUNTERPAL_HOLD_FILE")
 NAMES = ["Цвета.bmp", "色.bmp", "🎨.bmp"]
 FOLDERS = ["Цвета", "色", "🎨"]
@@ -49,11 +48,7 @@ class FileNames(ToolTestCase):
 
     def locale(self, name):
         found = wine_locale(name)
-        if found is None:
-            message = f"needs the {name} locale (Debian: locales, for localedef)"
-            if REQUIRED:
-                self.fail(message)
-            self.skipTest(message)
+        self.need(found is not None, f"the {name} locale (Debian: locales, for localedef)")
         return found
 
     def assertTransferred(self, run, folder, inputs, output=OUTPUT, prototype_bytes=None):

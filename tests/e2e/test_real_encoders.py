@@ -22,7 +22,6 @@ try:
 except ImportError:
     Image = None
 
-REQUIRED = os.environ.get("COUNTERPAL_REQUIRE_ALL") == "1"
 NOT_A_COUNTER = "The {} input file is no Vandor counter"
 
 
@@ -102,14 +101,10 @@ def info_header_size(data):
 # --- Cases --------------------------------------------------------------------------------------
 
 class RealEncoders(ToolTestCase):
-    def need(self, imagemagick=False):
-        missing = [name for name, there in (("Pillow", Image is not None),
-                                            ("ImageMagick", CONVERT is not None or not imagemagick))
-                   if not there]
-        if missing and REQUIRED:
-            self.fail(f"{' and '.join(missing)} required but missing")
-        if missing:
-            self.skipTest(f"needs {' and '.join(missing)} (Debian: python3-pil, imagemagick)")
+    def need_encoders(self, imagemagick=False):
+        self.need(Image is not None, "Pillow (Debian: python3-pil)")
+        if imagemagick:
+            self.need(CONVERT is not None, "ImageMagick (Debian: imagemagick)")
 
     # Each writer puts the file in the folder and names its information header's size.
     SHEETS = [
@@ -164,7 +159,7 @@ class RealEncoders(ToolTestCase):
             for proto_what, proto_writer, proto_options, proto_prefix, proto_header in \
                     self.PROTOTYPES:
                 with self.subTest(sheet=sheet_what, prototype=proto_what):
-                    self.need(imagemagick="imagemagick" in (sheet_writer, proto_writer))
+                    self.need_encoders(imagemagick="imagemagick" in (sheet_writer, proto_writer))
                     folder = Folder(self)
                     self.write_sheet(folder, sheet_writer, sheet_options, sheet_prefix)
                     self.write_prototype(folder, proto_writer, proto_options, proto_prefix)
@@ -193,7 +188,7 @@ class RealEncoders(ToolTestCase):
         ]
         for what, write, line, needs_imagemagick in cases:
             with self.subTest(what):
-                self.need(imagemagick=needs_imagemagick)
+                self.need_encoders(imagemagick=needs_imagemagick)
                 folder = Folder(self)
                 write(folder)
                 before = folder.contents()
@@ -201,7 +196,7 @@ class RealEncoders(ToolTestCase):
                 self.assertEqual(before, folder.contents())
 
     def test_extracted_sheet_gives_back_an_imagemagick_prototype(self):
-        self.need(imagemagick=True)
+        self.need_encoders(imagemagick=True)
         folder = Folder(self)
         self.write_prototype(folder, "imagemagick", ("-type", "Palette"), "")
         proto = self.read(folder, "proto.bmp")
