@@ -31,9 +31,16 @@ std::string displayName(const Path& path);
 // Opens `path` for binary reading; nullptr when it cannot be opened.
 std::FILE* openForReading(const Path& path);
 
-// Creates `path` for binary writing only if no file of that name exists yet; nullptr otherwise.
-// Where `permissionsOf` names a file, the new one takes its permissions (POSIX).
-std::FILE* createNewFile(const Path& path, const Path& permissionsOf);
+// A file made by createNewFile, or why there is none.
+struct NewFile {
+  std::FILE* stream = nullptr;
+  bool nameTaken = false;  // a file of that name exists already: another name may do
+};
+
+// Creates `path` for binary writing only if no file of that name exists yet. Where
+// `permissionsOf` names a file, the new one takes its permissions (POSIX). A file created but not
+// made ready for writing is removed again.
+NewFile createNewFile(const Path& path, const Path& permissionsOf);
 
 // The file that `path` finally names, through any symbolic links (POSIX); whether it exists or
 // not. Without links, `path` itself.

@@ -44,17 +44,20 @@ std::FILE* openForReading(const Path& path) {
   return std::fopen(path.c_str(), "rb");
 }
 
-std::FILE* createNewFile(const Path& path, const Path& permissionsOf) {
+NewFile createNewFile(const Path& path, const Path& permissionsOf) {
   const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return {nullptr, errno == EEXIST};
   // The earlier file's permissions were the user's choice; the umask must not undo them.
   struct stat earlier;
   if (stat(permissionsOf.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
     (void)fchmod(fd, earlier.st_mode & 07777);
   }
   std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) close(fd);
-  return file;
+  if (file == nullptr) {
+    close(fd);
+    (void)unlink(path.c_str());
+  }
+  return {file, false};
 }
 
 // A link's text counts from the folder the link is in.

@@ -15,6 +15,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -148,13 +149,17 @@ std::FILE* openForReading(const Path& path) {
 }
 
 // Windows files carry no POSIX permissions to keep.
-std::FILE* createNewFile(const Path& path, const Path& /*permissionsOf*/) {
-  const int fd = _wopen(extendedLengthPath(path).c_str(),
-                        _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
+NewFile createNewFile(const Path& path, const Path& /*permissionsOf*/) {
+  const std::wstring name = extendedLengthPath(path);
+  const int fd =
+      _wopen(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return {nullptr, errno == EEXIST};
   std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
-  return file;
+  if (file == nullptr) {
+    _close(fd);
+    (void)DeleteFileW(name.c_str());
+  }
+  return {file, false};
 }
 
 // Symbolic links are rare on Windows and need rights to make; they are replaced like files.

@@ -44,6 +44,12 @@ std::optional<layout::HeaderFields> knownHeaderFields(ByteView counter) {
 std::optional<layout::SwatchSheetLayout> swatchSheetLayoutOf(ByteView sheet) {
   const auto fields = knownHeaderFields(sheet);
   if (!fields || fields->compression != layout::kNoCompression) return std::nullopt;
+  // Its rows are read as 64 pixels each: a sheet of any other width or height would give
+  // every colour from the wrong place.
+  if (fields->width != std::uint32_t{layout::kWidth} ||
+      fields->height != std::uint32_t{layout::kHeight}) {
+    return std::nullopt;
+  }
   if (fields->pixelDataOffset < fields->headersEnd()) return std::nullopt;
   if (std::uint64_t{fields->pixelDataOffset} + layout::kSwatchBytesRead > sheet.size()) {
     return std::nullopt;

@@ -21,8 +21,8 @@ std::optional<Failure> checkCounters(ByteView first, ByteView second);
 std::optional<Failure> checkPrototype(ByteView prototype);
 
 // Where a 24-bit counter's pixels begin, as its header says. Nothing when its header is of a kind
-// the tool does not know, its pixels are compressed or begin inside the headers, or it ends
-// before the last swatch pixel.
+// the tool does not know, its whole width or height is not 64 or 34, its pixels are compressed or
+// begin inside the headers, or it ends before the last swatch pixel.
 std::optional<layout::SwatchSheetLayout> swatchSheetLayoutOf(ByteView sheet);
 
 // Where an 8-bit counter's colour table begins: right after its information header. Nothing when

@@ -132,6 +132,13 @@ TEST(CheckPrototype, TakesOnlyAnEightBitCounterWithItsWholeColourTable) {
        Failure::kFirstNotCounter},
       {"an unknown header size", testing::numberedPrototype({.infoHeaderSize = 64}),
        Failure::kFirstNotCounter},
+      {"a 128-byte header", testing::numberedPrototype({.infoHeaderSize = 128}),
+       Failure::kFirstNotCounter},
+      {"a 124-byte header and a table of 250 entries",
+       testing::numberedPrototype({.infoHeaderSize = 124, .tableEntries = 250}),
+       Failure::kFirstNotCounter},
+      {"a prototype 320 wide: its pixels are never read", testing::withByte(prototype, 19, 1),
+       std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, checkPrototype(c.input)) << c.what;
 }

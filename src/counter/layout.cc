@@ -16,6 +16,7 @@ std::optional<HeaderFields> readHeaderFields(ByteView counter) {
   if (counter.size() < kCompressionOffset + 4) return std::nullopt;
   return HeaderFields{littleEndian32(counter, kPixelDataOffsetOffset),
                       littleEndian32(counter, kInfoHeaderSizeOffset),
+                      littleEndian32(counter, kWidthOffset), littleEndian32(counter, kHeightOffset),
                       littleEndian32(counter, kCompressionOffset)};
 }
 

@@ -45,6 +45,8 @@ inline constexpr std::size_t kHeaderSize = kFileHeaderSize + kStandardInfoHeader
 struct HeaderFields {
   std::uint32_t pixelDataOffset;
   std::uint32_t infoHeaderSize;
+  std::uint32_t width;   // all four bytes, where the counter check compares only the lowest
+  std::uint32_t height;  // likewise; a top-down picture's negative height reads as a large one
   std::uint32_t compression;
 
   // Where the information header ends: a colour table, if any, begins here.

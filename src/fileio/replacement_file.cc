@@ -9,7 +9,8 @@ namespace counterpal {
 namespace {
 
 // Names tried for the new file before giving up; another run may be writing beside us, and a
-// file of the user's that happens to bear one of these names is never touched.
+// file of the user's that happens to bear one of these names is never touched. Only a name
+// already taken moves on to the next: any other failure would meet the next name too.
 constexpr int kNamesToTry = 100;
 
 }  // namespace
@@ -22,11 +23,13 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target)
     name += '.';  // appended piece by piece: GCC 12 warns falsely on "." + ... + ".tmp"
     name += std::to_string(attempt);
     name += ".tmp";
-    stream_ = platform::createNewFile(name, target_);
-    if (stream_ != nullptr) {
+    const platform::NewFile created = platform::createNewFile(name, target_);
+    if (created.stream != nullptr) {
+      stream_ = created.stream;
       temporary_ = std::move(name);
       return;
     }
+    if (!created.nameTaken) return;
   }
 }
 

@@ -217,6 +217,8 @@ def set_file_size_limit():
 
 # Set (as CI does) where every case must run: a case whose tool is missing fails, not skips.
 REQUIRE_ALL = os.environ.get("COUNTERPAL_REQUIRE_ALL") == "1"
+# What cases of this run were skipped for, so that the run as a whole shows as skipped.
+MISSING = set()
 
 
 class ToolTestCase(unittest.TestCase):
@@ -227,6 +229,7 @@ class ToolTestCase(unittest.TestCase):
             return
         if REQUIRE_ALL:
             self.fail(f"needs {what}, which is missing")
+        MISSING.add(what)
         self.skipTest(f"needs {what}")
 
     def assertFailure(self, run, line, after_progress=False):

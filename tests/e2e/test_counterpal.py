@@ -47,9 +47,10 @@ class Success(ToolTestCase):
         self.assertLessEqual(differing, stretches)
 
     def test_unchecked_header_fields_pass_through(self):
-        # A wrong file size, 320 wide, 290 high, 280 bits: only the lowest bytes are compared.
-        proto = with_bytes(with_bytes(prototype(), 2, [1, 2, 3, 4]), 19, [1])
-        sheet = with_bytes(with_bytes(swatch_sheet(), 23, [1]), 29, [1])
+        # A prototype with a wrong file size, 320 wide and 290 high (its pixels are never read),
+        # and a sheet of 280 bits (only the depth's lowest byte is compared).
+        proto = with_bytes(with_bytes(with_bytes(prototype(), 2, [1, 2, 3, 4]), 19, [1]), 23, [1])
+        sheet = with_bytes(swatch_sheet(), 29, [1])
         folder = Folder(self)
         folder.put({"s.bmp": sheet, "p.bmp": proto})
         self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"]))
@@ -59,6 +60,7 @@ class Success(ToolTestCase):
         cases = [
             ("56-byte headers", {"info_size": 56}, {"info_size": 56}),
             ("108-byte headers", {"info_size": 108}, {"info_size": 108}),
+            ("52-byte headers", {"info_size": 52}, {"info_size": 52}),
             ("124-byte headers", {"info_size": 124}, {"info_size": 124}),
             ("gaps before the pixels", {"gap": 84}, {"gap": 5}),
             ("an RLE8 prototype behind a 124-byte header", {},
@@ -75,13 +77,35 @@ class Success(ToolTestCase):
                                  folder.contents())
 
     def test_prototype_cut_short_in_its_last_entries_grows_to_the_end_of_the_palette(self):
-        sheet, proto = swatch_sheet(), prototype()[:1060]
+        cases = [("classic header", prototype()[:1060], 1078),
+                 ("124-byte header, cut at palette entry 251", prototype(info_size=124)[:1142],
+                  1162)]
+        sheet = swatch_sheet()
+        for what, proto, grown in cases:
+            with self.subTest(what):
+                folder = Folder(self)
+                folder.put({"s.bmp": sheet, "p.bmp": proto})
+                self.assertSuccess(run_tool(folder, ["p.bmp", "s.bmp"]))
+                output = folder.contents()[OUTPUT]
+                self.assertEqual(grown, len(output))
+                self.assertEqual(expected_output(sheet, proto), output)
+
+    @posix_only
+    def test_inputs_whose_length_is_not_known_beforehand(self):
+        # Named pipes, as `counterpal <(cat a) <(cat b)` hands them over: read to their end,
+        # not a block more. Large enough that the read takes more than one block.
+        sheet, proto = swatch_sheet(), prototype() + bytes(200000)
         folder = Folder(self)
         folder.put({"s.bmp": sheet, "p.bmp": proto})
-        self.assertSuccess(run_tool(folder, ["p.bmp", "s.bmp"]))
-        output = folder.contents()[OUTPUT]
-        self.assertEqual(1078, len(output))
-        self.assertEqual(expected_output(sheet, proto), output)
+        for name in ("s.pipe", "p.pipe"):
+            os.mkfifo(os.path.join(folder.path, name))
+        feeders = [subprocess.Popen(["sh", "-c", f"cat {source} > {pipe}"], cwd=folder.path)
+                   for source, pipe in (("s.bmp", "s.pipe"), ("p.bmp", "p.pipe"))]
+        run = run_tool(folder, ["s.pipe", "p.pipe"])
+        for feeder in feeders:
+            feeder.wait(timeout=30)
+        self.assertSuccess(run)
+        self.assertEqual(expected_output(sheet, proto), folder.contents()[OUTPUT])
 
     def test_replaces_an_earlier_output_and_can_take_it_as_its_prototype(self):
         sheet, proto = swatch_sheet(), prototype()
@@ -113,6 +137,9 @@ class Success(ToolTestCase):
              {"game": None}, "game/counter.bmp"),
             ("a chain of links", {OUTPUT: "link2", "link2": "game/counter.bmp"},
              {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
+            # The second link's text counts from its own folder, not from the first link's.
+            ("a chain through a subfolder", {OUTPUT: "game/link2", "game/link2": "counter.bmp"},
+             {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
         ]
         for what, links, files, target in cases:
             with self.subTest(what):
@@ -129,7 +156,11 @@ class Success(ToolTestCase):
     def test_the_earlier_outputs_permissions_are_kept_whatever_the_umask(self):
         sheet, proto = swatch_sheet(), prototype()
         cases = [(0o600, 0o022, 0o600), (0o640, 0o022, 0o640), (0o644, 0o077, 0o644),
-                 (0o444, 0o022, 0o444), (None, 0o022, 0o644)]
+                 (0o444, 0o022, 0o444), (0o1644, 0o022, 0o1644), (0o2644, 0o022, 0o2644),
+                 # Without an earlier output, the mode any new file gets under the umask.
+                 (None, 0o022, 0o644), (None, 0o002, 0o664), (None, 0o000, 0o666)]
+        if os.geteuid() == 0:  # only root keeps a set-user-ID bit on a file it does not own
+            cases.append((0o4755, 0o022, 0o4755))
         for earlier_mode, umask, expected_mode in cases:
             with self.subTest(earlier=earlier_mode, umask=umask):
                 folder = Folder(self)
@@ -161,6 +192,7 @@ class Success(ToolTestCase):
             ("absolute, forward slashes only", BINARY, OUTPUT),
             # A backslash is an ordinary character in POSIX file names: the folder part becomes
             # part of the output's own name.
+            ("a drive and no backslash", "C:counterpal", OUTPUT),
             ("backslashes", "C:\\games\\counterpal.exe", "C:\\games\\" + OUTPUT),
             ("a real folder before the backslash", "out/\\counterpal", "out/\\" + OUTPUT),
         ]
@@ -227,6 +259,13 @@ class Failures(ToolTestCase):
         ("second input is a folder", {"dir": None, "s.bmp": SHEET}, ["s.bmp", "dir"],
          "Cannot open prototype file: dir" if WINDOWS
          else "Error occured while reading file 2: dir", {}),
+        ("both inputs are folders", {"dir1": None, "dir2": None}, ["dir1", "dir2"],
+         "Cannot open input file: dir1" if WINDOWS
+         else "Error occured while reading file 1: dir1", {}),
+        # The output is opened before either input is read.
+        ("a folder as the first input, and no room for the output",
+         {"dir": None, "p.bmp": PROTO}, ["dir", "p.bmp"],
+         "Cannot open output file: /proc/\\counter_NEW.bmp", {"argv0": "/proc/\\counterpal"}),
         ("first input too large for memory", {"p.bmp": PROTO},
          ["big.bmp", "p.bmp"], "Error occured while reading file 1: big.bmp",
          {"preexec": set_memory_limit, "sparse": "big.bmp"}),
@@ -264,6 +303,26 @@ class Failures(ToolTestCase):
          ["s.bmp", "p.bmp"], "The first input file is no Vandor counter", {}),
         ("a colour table of 200 entries", {"s.bmp": SHEET, "p.bmp": prototype(entries=200)},
          ["s.bmp", "p.bmp"], "The second input file is no Vandor counter", {}),
+        ("a 124-byte header and a colour table of 250 entries",
+         {"s.bmp": SHEET, "p.bmp": prototype(entries=250, info_size=124)}, ["s.bmp", "p.bmp"],
+         "The second input file is no Vandor counter", {}),
+        ("a 124-byte header, cut a byte short of palette entry 251",
+         {"s.bmp": SHEET, "p.bmp": prototype(info_size=124)[:1141]}, ["s.bmp", "p.bmp"],
+         "The second input file is no Vandor counter", {}),
+        ("headers of 128 bytes", {"s.bmp": swatch_sheet(info_size=128),
+                                  "p.bmp": prototype(info_size=128)}, ["p.bmp", "s.bmp"],
+         "The first input file is no Vandor counter", {}),
+        ("a sheet header of 128 bytes", {"s.bmp": swatch_sheet(info_size=128), "p.bmp": PROTO},
+         ["p.bmp", "s.bmp"], "The second input file is no Vandor counter", {}),
+        ("sheet pixels at 65590", {"s.bmp": with_bytes(SHEET, 12, [1]), "p.bmp": PROTO},
+         ["s.bmp", "p.bmp"], "The first input file is no Vandor counter", {}),
+        # Its rows would be read as 64 pixels each: every colour from the wrong place.
+        ("a sheet 320 wide", {"s.bmp": with_bytes(SHEET, 19, [1]), "p.bmp": PROTO},
+         ["s.bmp", "p.bmp"], "The first input file is no Vandor counter", {}),
+        ("a sheet 64 + 65536 wide", {"s.bmp": with_bytes(SHEET, 20, [1]), "p.bmp": PROTO},
+         ["p.bmp", "s.bmp"], "The second input file is no Vandor counter", {}),
+        ("a sheet 290 high", {"s.bmp": with_bytes(SHEET, 23, [1]), "p.bmp": PROTO},
+         ["p.bmp", "s.bmp"], "The second input file is no Vandor counter", {}),
         ("two 8-bit counters", PAIR, ["p.bmp", "p.bmp"], NO_SWATCH_SHEET, {}),
         ("a 16-bit counter beside an 8-bit one", {"s.bmp": with_bytes(SHEET, 28, [16]),
                                                   "p.bmp": PROTO}, ["s.bmp", "p.bmp"],
@@ -416,8 +475,9 @@ class PauseOnATerminal(ToolTestCase):
         self.addCleanup(os.close, side)
         log_path = os.path.join(folder.path, "log")
         with open(log_path, "wb") as log:
+            # Standard input and standard error on the terminal: only standard output decides.
             process = subprocess.Popen([BINARY, "p.bmp", "p.bmp"], cwd=folder.path, stdin=side,
-                                       stdout=log, start_new_session=True)
+                                       stdout=log, stderr=side, start_new_session=True)
             self.addCleanup(lambda: process.poll() is None and process.kill())
             self.assertEqual(1, process.wait(timeout=10), "ends at once, without a key")
         with open(log_path, "rb") as log:

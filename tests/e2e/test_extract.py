@@ -24,7 +24,12 @@ def extract(folder, args):
 
 class Extract(ToolTestCase):
     def test_writes_a_sheet_with_the_prototypes_colours_in_their_swatches(self):
-        proto = prototype()
+        # The colour table right after the information header, whatever its size.
+        for info_size in (40, 124):
+            with self.subTest(info_size=info_size):
+                self.check_sheet_of(prototype(info_size=info_size), 14 + info_size)
+
+    def check_sheet_of(self, proto, palette_start):
         folder = Folder(self)
         folder.put({"p.bmp": proto})
         run = extract(folder, ["p.bmp"])
@@ -43,7 +48,8 @@ class Extract(ToolTestCase):
             for column in range(64):
                 pixel = sheet[54 + 192 * row + 3 * column:][:3]
                 entry = places.get((column, row))
-                expected = b"\x80\x80\x80" if entry is None else proto[54 + 4 * entry:][:3]
+                expected = (b"\x80\x80\x80" if entry is None
+                            else proto[palette_start + 4 * entry:][:3])
                 self.assertEqual(expected, pixel, (column, row))
 
     def test_round_trip_through_counterpal_gives_back_the_prototype(self):
@@ -73,13 +79,19 @@ class Extract(ToolTestCase):
         ("a swatch sheet", ["sheet.bmp"], NO_PROTOTYPE),
         ("a colour table of 200 entries", ["200.bmp"], "The first input file is no Vandor counter"),
         ("a header of an unknown size", ["os2.bmp"], "The first input file is no Vandor counter"),
+        ("a 124-byte header and a colour table of 250 entries", ["250.bmp"],
+         "The first input file is no Vandor counter"),
+        # POSIX opens a folder and fails to read it; Windows does not open it at all.
+        ("a folder", ["dir"], "Cannot open input file: dir" if WINDOWS
+         else "Error occured while reading file 1: dir"),
     ]
 
     def test_each_failure_prints_its_line_and_leaves_every_file_as_it_was(self):
         files = {"p.bmp": prototype(), "text.txt": b"hello",
                  "tall.bmp": with_bytes(prototype(), 22, [35]), "short.bmp": prototype()[:1077],
                  "sheet.bmp": swatch_sheet(), "200.bmp": prototype(entries=200),
-                 "os2.bmp": prototype(info_size=64)}
+                 "os2.bmp": prototype(info_size=64),
+                 "250.bmp": prototype(entries=250, info_size=124), "dir": None}
         for what, args, line in self.CASES:
             for earlier in (None, b"an earlier sheet"):
                 with self.subTest(what, earlier_sheet=earlier is not None):
