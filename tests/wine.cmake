@@ -23,3 +23,7 @@ foreach(program counterpal counterpal-extract)
     FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}"
     PASS_REGULAR_EXPRESSION "^counterpal ${PROJECT_VERSION}: ${${program}_DESCRIPTION}")
 endforeach()
+
+# What the release zip holds, as a Windows user finds it.
+add_test(NAME package_layout
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_package.sh ${CMAKE_BINARY_DIR})

@@ -65,7 +65,7 @@ constexpr bool isKnownInfoHeaderSize(std::uint32_t size) {
 
 struct PixelPlace {
   int column;     // 0 = left
-  int storedRow;  // 0 = bottom row of the picture
+  int storedRow;  // 0 = bottom row of the picture; the row from the top is 33 - storedRow
 };
 
 // Swatch sheet: 24-bit pixels (blue, green, red) from its pixel-data offset on. A row of 64
@@ -119,12 +119,31 @@ struct SwatchGrid {
   constexpr int entries() const { return columns * rows(); }
 };
 
-inline constexpr SwatchGrid kLeftGrid{4, 14, 4, 12, 2};      // palette entries 2-127
-inline constexpr SwatchGrid kRightGrid{35, 10, 3, 12, 144};  // palette entries 144-243
+// Palette entries 2-127: columns 4-17, rows 21-29 from the top.
+inline constexpr SwatchGrid kLeftGrid{
+    .firstColumn = 4,
+    .columns = 14,
+    .lowestStoredRow = 4,    // row 29 from the top
+    .highestStoredRow = 12,  // row 21 from the top
+    .firstEntry = 2,
+};
+// Palette entries 144-243: columns 35-44, rows 21-30 from the top.
+inline constexpr SwatchGrid kRightGrid{
+    .firstColumn = 35,
+    .columns = 10,
+    .lowestStoredRow = 3,    // row 30 from the top
+    .highestStoredRow = 12,  // row 21 from the top
+    .firstEntry = 144,
+};
 
 // Five lone swatches in ascending stored row, feeding palette entries 251-255.
-inline constexpr std::array<PixelPlace, 5> kSingleSwatches{
-    {{2, 1}, {1, 2}, {7, 17}, {6, 18}, {2, 19}}};
+inline constexpr std::array<PixelPlace, 5> kSingleSwatches{{
+    {.column = 2, .storedRow = 1},   // entry 251: row 32 from the top
+    {.column = 1, .storedRow = 2},   // entry 252: row 31
+    {.column = 7, .storedRow = 17},  // entry 253: row 16
+    {.column = 6, .storedRow = 18},  // entry 254: row 15
+    {.column = 2, .storedRow = 19},  // entry 255: row 14
+}};
 inline constexpr int kFirstSingleEntry = 251;
 
 // A swatch pixel and the palette entry it feeds.
