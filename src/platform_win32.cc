@@ -2,19 +2,16 @@
 // extended-length form of the full path.
 #include "platform_win32.h"
 
-#include "platform.h"
-
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include "platform.h"
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -114,7 +111,31 @@ BOOL WINAPI outlastInterrupt(DWORD event) {
   return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
 }
 
+// Runs the command interpreter's own "pause" and waits for it. Started from the system folder by
+// its full path, with /d: no AutoRun command of the user's and no warning about a network folder
+// prints above the prompt, and no cmd.exe of the current folder is run instead.
+void runInterpretersPause() {
+  std::array<wchar_t, MAX_PATH> systemFolder{};
+  const UINT length = GetSystemDirectoryW(systemFolder.data(), MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  const std::wstring folder(systemFolder.data(), length);
+  const std::wstring interpreter = folder + L"\\cmd.exe";
+  std::wstring commandLine = L"cmd.exe /d /c pause";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     folder.c_str(), &startup, &started) == 0) {
+    return;
+  }
+  WaitForSingleObject(started.hProcess, INFINITE);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+}
+
 }  // namespace
+
+decltype(&GetFileAttributesW) queryFileAttributes = GetFileAttributesW;
 
 std::wstring extendedLengthForm(std::wstring_view fullPath) {
   if (fullPath.starts_with(LR"(\\?\)") || fullPath.starts_with(LR"(\\.\)")) {
@@ -168,7 +189,7 @@ Path finalTarget(const Path& path) {
 }
 
 bool isReplaceable(const Path& path) {
-  const DWORD attributes = GetFileAttributesW(extendedLengthPath(path).c_str());
+  const DWORD attributes = queryFileAttributes(extendedLengthPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
   return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
@@ -207,7 +228,7 @@ void pause(std::ostream& console) {
   if (!standardOutputIsAConsole()) return;
   console.flush();
   SetConsoleCtrlHandler(outlastInterrupt, TRUE);
-  (void)std::system("pause");  // NOLINT(cert-env33-c): the interpreter's own pause is the point
+  runInterpretersPause();
   SetConsoleCtrlHandler(outlastInterrupt, FALSE);
 }
 

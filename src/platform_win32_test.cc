@@ -1,6 +1,9 @@
 #include "platform_win32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform.h"
 
 namespace counterpal::platform {
 namespace {
@@ -18,6 +21,18 @@ TEST(ExtendedLengthForm, IsTheFormThatPassesTwoHundredSixtyCharacters) {
       {LR"(\\.\NUL)", LR"(\\.\NUL)"},
   };
   for (const auto& c : cases) EXPECT_EQ(std::wstring(c.expected), extendedLengthForm(c.full));
+}
+
+TEST(FileCalls, TheCheckBeforeAReplacementAsksForTheExtendedLengthForm) {
+  static std::wstring asked;
+  const auto systemQuery = queryFileAttributes;
+  queryFileAttributes = [](LPCWSTR path) -> DWORD {
+    asked = path;
+    return INVALID_FILE_ATTRIBUTES;
+  };
+  (void)isReplaceable(L"C:\\games\\counter_NEW.bmp");
+  queryFileAttributes = systemQuery;
+  EXPECT_EQ(LR"(\\?\C:\games\counter_NEW.bmp)", asked);
 }
 
 }  // namespace
