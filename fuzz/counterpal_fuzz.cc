@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
-#include <streambuf>
 #include <utility>
 
 #include "counter/check.h"
@@ -19,11 +17,6 @@
 namespace {
 
 using namespace counterpal;
-
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-};
 
 void require(bool holds) {
   if (!holds) std::abort();
@@ -55,8 +48,7 @@ std::optional<Spliced> transfer(const ByteBuffer& first, const ByteBuffer& secon
     require(isCheckFailure(*failure));
     return std::nullopt;
   }
-  NullBuffer discard;
-  std::ostream progress(&discard);
+  ProgressLines progress;
   Roles roles = assignRoles(first, second);
   const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
   splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);

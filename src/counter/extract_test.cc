@@ -4,7 +4,6 @@
 
 #include <random>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "counter/check.h"
@@ -51,7 +50,7 @@ ByteBuffer extracted(const ByteBuffer& prototype) {
 // The counter stages of a run, as the tool runs them on a pair that passed the counter check.
 ByteBuffer transferred(const ByteBuffer& sheet, const ByteBuffer& prototype) {
   Roles roles = assignRoles(sheet, prototype);
-  std::ostringstream progress;
+  ProgressLines progress;
   const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
   splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
   return roles.prototype;

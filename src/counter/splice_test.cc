@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "counter/test_counters.h"
 
 namespace counterpal {
@@ -28,7 +26,7 @@ bool inAStretch(std::size_t offset) {
 }
 
 ByteBuffer spliced(ByteBuffer prototype, const SwatchRuns& runs) {
-  std::ostringstream progress;
+  ProgressLines progress;
   splicePalette(prototype, layout::kStandardPrototype, runs, progress);
   return prototype;
 }
@@ -77,7 +75,7 @@ TEST(SplicePalette, WritesTheColourTableWhereItBegins) {
   const std::size_t start = 14 + 124;
   const SwatchRuns runs = markedRuns();
   ByteBuffer result = prototype;
-  std::ostringstream progress;
+  ProgressLines progress;
   splicePalette(result, {start}, runs, progress);
 
   ASSERT_EQ(prototype.size(), result.size());
@@ -92,10 +90,10 @@ TEST(SplicePalette, WritesTheColourTableWhereItBegins) {
 }
 
 TEST(SplicePalette, AnnouncesItself) {
-  std::ostringstream progress;
+  ProgressLines progress;
   ByteBuffer prototype = testing::numberedPrototype();
   splicePalette(prototype, layout::kStandardPrototype, markedRuns(), progress);
-  EXPECT_EQ("OK So far!\n", progress.str());
+  EXPECT_EQ(ProgressLines{"OK So far!"}, progress);
 }
 
 }  // namespace

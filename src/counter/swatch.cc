@@ -1,7 +1,20 @@
 #include "counter/swatch.h"
 
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace counterpal {
 namespace {
+
+// A progress line: its text, then the stored row in decimal.
+std::string rowLine(std::string_view text, int row) {
+  std::array<char, 12> digits{};
+  const auto end = std::to_chars(digits.begin(), digits.end(), row).ptr;
+  std::string line(text);
+  line.append(digits.begin(), end);
+  return line;
+}
 
 // The sheet's bytes and where its pixels lie in them.
 struct SheetPixels {
@@ -43,17 +56,17 @@ static_assert(layout::kLeftGrid.lowestStoredRow >= layout::kRightGrid.lowestStor
 }  // namespace
 
 SwatchRuns readSwatches(ByteView swatchSheet, const layout::SwatchSheetLayout& sheetLayout,
-                        std::ostream& progress) {
+                        ProgressLines& progress) {
   const SheetPixels sheet{swatchSheet, sheetLayout};
   SwatchRuns runs{emptyRun(layout::kLeftGrid.entries()), emptyRun(layout::kRightGrid.entries()),
                   emptyRun(static_cast<int>(layout::kSingleSwatches.size()))};
   for (int row = layout::kRightGrid.lowestStoredRow; row <= layout::kRightGrid.highestStoredRow;
        ++row) {
     if (row >= layout::kLeftGrid.lowestStoredRow) {
-      progress << "OK So far1!" << row << std::endl;
+      progress.push_back(rowLine("OK So far1!", row));
       prependRow(runs.leftGrid, gridRow(sheet, layout::kLeftGrid, row));
     }
-    progress << "OK So far2!" << row << std::endl;
+    progress.push_back(rowLine("OK So far2!", row));
     prependRow(runs.rightGrid, gridRow(sheet, layout::kRightGrid, row));
   }
   for (const layout::PixelPlace place : layout::kSingleSwatches) {

@@ -1,12 +1,17 @@
 // The swatch reading: the swatch sheet's fixed pixels turned into palette entries.
 #pragma once
 
-#include <ostream>
+#include <string>
+#include <vector>
 
 #include "bytes.h"
 #include "counter/layout.h"
 
 namespace counterpal {
+
+// The progress lines the counter stages add as they go, in order, each without its line end: the
+// console prints them, the page shows them.
+using ProgressLines = std::vector<std::string>;
 
 // Consecutive palette entries (blue, green, red, 0), ready to lay into a colour table.
 struct SwatchRuns {
@@ -16,8 +21,8 @@ struct SwatchRuns {
 };
 
 // Reads the three swatch runs from a sheet that passed the counter check, its pixels where
-// `sheetLayout` puts them, writing one progress line per grid row to `progress` as it goes.
+// `sheetLayout` puts them, adding one progress line per grid row to `progress` as it goes.
 SwatchRuns readSwatches(ByteView swatchSheet, const layout::SwatchSheetLayout& sheetLayout,
-                        std::ostream& progress);
+                        ProgressLines& progress);
 
 }  // namespace counterpal

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ Place sourceOf(const ByteBuffer& run, int index) {
 }
 
 SwatchRuns readQuietly(ByteView sheet) {
-  std::ostringstream progress;
+  ProgressLines progress;
   return readSwatches(sheet, layout::kStandardSwatchSheet, progress);
 }
 
@@ -95,7 +94,7 @@ TEST(ReadSwatches, ReadsThePixelsFromWhereTheyBegin) {
     std::size_t pixelStart;
   } cases[] = {{{.infoHeaderSize = 124}, 138}, {{.gap = 7}, 61}, {{.infoHeaderSize = 56}, 70}};
   for (const auto& c : cases) {
-    std::ostringstream progress;
+    ProgressLines progress;
     const SwatchRuns runs =
         readSwatches(testing::tellTaleSheet(c.format), {c.pixelStart}, progress);
     EXPECT_EQ(standard.leftGrid, runs.leftGrid) << c.pixelStart;
@@ -105,13 +104,14 @@ TEST(ReadSwatches, ReadsThePixelsFromWhereTheyBegin) {
 }
 
 TEST(ReadSwatches, WritesNineteenProgressLines) {
-  std::ostringstream progress;
+  ProgressLines progress;
   readSwatches(testing::tellTaleSheet(), layout::kStandardSwatchSheet, progress);
-  std::string expected = "OK So far2!3\n";
+  ProgressLines expected = {"OK So far2!3"};
   for (int row = 4; row <= 12; ++row) {
-    expected += "OK So far1!" + std::to_string(row) + "\nOK So far2!" + std::to_string(row) + "\n";
+    expected.push_back("OK So far1!" + std::to_string(row));
+    expected.push_back("OK So far2!" + std::to_string(row));
   }
-  EXPECT_EQ(expected, progress.str());
+  EXPECT_EQ(expected, progress);
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ std::optional<FailureReport> transfer(std::span<const std::filesystem::path> arg
   }
 
   Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
-  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, console);
-  splicePalette(roles.prototype, roles.prototypeLayout, runs, console);
+  ProgressLines progress;
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
+  for (const std::string& line : progress) console << line << std::endl;
   if (!writeWholeBuffer(roles.prototype, output.stream()) || !output.commit()) {
     return FailureReport{Failure::kWriteOutput, {}};
   }
