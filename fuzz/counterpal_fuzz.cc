@@ -1,5 +1,6 @@
 // Feeds arbitrary pairs of files through the counter stages as the tool runs them, and checks
-// what must hold for every input: a refusal is one of the counter check's own, and an accepted
+// what must hold for every input: a refusal is one of the counter check's own and has a finding
+// in plain words, and an accepted
 // pair changes the prototype in the three palette stretches only, the same in either order.
 //
 // Input: two little-endian bytes giving the first file's length, then the first file, then the
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "counter/check.h"
+#include "counter/findings.h"
 #include "counter/layout.h"
 #include "counter/splice.h"
 #include "counter/swatch.h"
@@ -46,6 +48,9 @@ std::optional<Spliced> transfer(const ByteBuffer& first, const ByteBuffer& secon
   const std::optional<Failure> failure = checkCounters(first, second);
   if (failure) {
     require(isCheckFailure(*failure));
+    // Every refusal can be explained, from the same bytes, without reading past them.
+    const NamedInput inputs[] = {{"first", first}, {"second", second}};
+    require(!findingOf(*failure, inputs).empty());
     return std::nullopt;
   }
   ProgressLines progress;

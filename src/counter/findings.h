@@ -1,0 +1,26 @@
+// Why the counter check refused a file, in plain words: which file, what was found there and
+// what is needed. The console programs print only their failure line; the page shows this beside
+// it. Built from the counter check's own tests, so that the two never tell different stories.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "bytes.h"
+#include "failure.h"
+
+namespace counterpal {
+
+// An input as the user named it.
+struct NamedInput {
+  std::string_view name;
+  ByteView bytes;
+};
+
+// For a failure of the counter check: two inputs, in the order given, for a failure of
+// checkCounters; one for a failure of checkPrototype. Empty for any other failure, and for a
+// failure these inputs do not give.
+std::string findingOf(Failure failure, std::span<const NamedInput> inputs);
+
+}  // namespace counterpal

@@ -1,0 +1,121 @@
+#include "counter/findings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "counter/check.h"
+#include "counter/test_counters.h"
+
+namespace counterpal {
+namespace {
+
+using testing::cutTo;
+using testing::withByte;
+
+const ByteBuffer kSheet = testing::tellTaleSheet();
+const ByteBuffer kPrototype = testing::numberedPrototype();
+
+ByteBuffer withField(ByteBuffer buffer, std::size_t offset, std::uint32_t value, int width = 4) {
+  for (int i = 0; i < width; ++i) {
+    buffer.at(offset + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  return buffer;
+}
+
+// Each row is a pair the counter check refuses; the finding names the file, what was found and
+// what is needed, and the failure is the one the check gives, so the two cannot drift apart.
+TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
+  const struct {
+    const char* what;
+    ByteBuffer first;
+    ByteBuffer second;
+    Failure failure;
+    std::string finding;
+  } cases[] = {
+      {"empty",
+       {},
+       kPrototype,
+       Failure::kFirstNotBitmap,
+       "a.bmp is empty; a counter is a BMP file."},
+      {"a PNG",
+       {0x89, 'P', 'N', 'G', '\r', '\n'},
+       kPrototype,
+       Failure::kFirstNotBitmap,
+       "a.bmp is a PNG picture, not a BMP file; save it as BMP."},
+      {"not a bitmap",
+       kSheet,
+       {'h', 'e', 'l', 'l', 'o'},
+       Failure::kSecondNotBitmap,
+       "b.bmp does not begin with \"BM\": it is not a BMP file."},
+      {"512x272", withField(withField(kSheet, 18, 512), 22, 272), kPrototype,
+       Failure::kFirstNotCounter, "a.bmp is 512\u00d7272 pixels; a counter is 64\u00d734."},
+      {"top-down", kSheet, withField(kPrototype, 22, static_cast<std::uint32_t>(-34)),
+       Failure::kSecondNotCounter,
+       "b.bmp is stored top-down (its height is -34); a counter is stored bottom-up, as paint "
+       "programs save a BMP."},
+      {"only a signature",
+       {'B', 'M'},
+       kPrototype,
+       Failure::kFirstNotCounter,
+       "a.bmp ends after 2 bytes, inside its header."},
+      {"a sheet 320 wide", withField(kSheet, 18, 320), kPrototype, Failure::kFirstNotCounter,
+       "a.bmp is 320\u00d734 pixels; a counter is 64\u00d734."},
+      {"an unknown header", kPrototype, testing::tellTaleSheet({.infoHeaderSize = 64}),
+       Failure::kSecondNotCounter,
+       "b.bmp has an information header of 64 bytes, a kind the tool cannot read; it reads those "
+       "of 40, 52, 56, 108 and 124."},
+      {"a compressed sheet", withField(kSheet, 30, 3), kPrototype, Failure::kFirstNotCounter,
+       "a.bmp is compressed (compression 3); the swatch sheet must be saved uncompressed."},
+      {"pixels inside the headers", withField(kSheet, 10, 40), kPrototype,
+       Failure::kFirstNotCounter,
+       "a.bmp says its pixels begin at byte 40, inside its headers, which end at byte 54."},
+      {"a sheet cut short", cutTo(kSheet, 3000), kPrototype, Failure::kFirstNotCounter,
+       "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte 3711."},
+      {"a table of 200 entries", kSheet, testing::numberedPrototype({.tableEntries = 200}),
+       Failure::kSecondNotCounter,
+       "b.bmp has a colour table of 200 entries; a prototype needs all 256."},
+      {"a prototype cut short", kSheet, cutTo(kPrototype, 1000), Failure::kSecondNotCounter,
+       "b.bmp ends after 1000 bytes, inside its colour table, which ends at byte 1078."},
+      {"32 bits beside 8", withByte(kSheet, 28, 32), kPrototype, Failure::kNoSwatchSheet,
+       "a.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24."},
+      {"two prototypes", kPrototype, kPrototype, Failure::kNoSwatchSheet,
+       "Both files have 8 bits per pixel; the swatch sheet needs 24."},
+      {"4 bits beside 24", kSheet, withByte(kPrototype, 28, 4), Failure::kNoPrototype,
+       "b.bmp has 4 bits per pixel (16 colours); the prototype needs 8."},
+      {"two sheets", kSheet, kSheet, Failure::kNoPrototype,
+       "Both files have 24 bits per pixel; the prototype needs 8."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.failure, checkCounters(c.first, c.second)) << c.what;
+    const NamedInput inputs[] = {{"a.bmp", c.first}, {"b.bmp", c.second}};
+    EXPECT_EQ(c.finding, findingOf(c.failure, inputs)) << c.what;
+  }
+}
+
+TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
+  const struct {
+    const char* what;
+    ByteBuffer prototype;
+    Failure failure;
+    std::string finding;
+  } cases[] = {
+      {"a swatch sheet", kSheet, Failure::kNoPrototype,
+       "p.bmp has 24 bits per pixel; the prototype needs 8."},
+      {"cut inside its colour table", cutTo(kPrototype, 1070), Failure::kFirstNotCounter,
+       "p.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078."},
+      {"a 124-byte header and 250 entries",
+       testing::numberedPrototype({.infoHeaderSize = 124, .tableEntries = 250}),
+       Failure::kFirstNotCounter,
+       "p.bmp has a colour table of 250 entries; a prototype needs all 256."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.failure, checkPrototype(c.prototype)) << c.what;
+    const NamedInput inputs[] = {{"p.bmp", c.prototype}};
+    EXPECT_EQ(c.finding, findingOf(c.failure, inputs)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace counterpal

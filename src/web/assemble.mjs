@@ -1,0 +1,39 @@
+// Puts counterpal.html together: the page, its style, the module's loader and the module itself
+// (as base64, handed to the loader as bytes, so that nothing is fetched), all inline. The
+// Content-Security-Policy allows that script and that style by their hashes, WebAssembly, and
+// nothing else: no connection, no other script, no image from anywhere.
+// Usage: node assemble.mjs PAGE_FOLDER MODULE.js MODULE.wasm OUTPUT.html
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [folder, loaderPath, wasmPath, outputPath] = process.argv.slice(2);
+const read = (path) => readFileSync(path, "utf8");
+
+const script = [
+  read(loaderPath),
+  `const COUNTERPAL_WASM = "${readFileSync(wasmPath).toString("base64")}";`,
+  read(join(folder, "page.js")),
+].join("\n");
+const style = read(join(folder, "page.css"));
+
+const hashOf = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+const policy = [
+  "default-src 'none'",
+  `script-src ${hashOf(script)} 'wasm-unsafe-eval'`,
+  `style-src ${hashOf(style)}`,
+  "img-src 'none'",
+  "connect-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+
+// Inline text must not end its own element early.
+for (const [name, text, end] of [["script", script, "</script"], ["style", style, "</style"]]) {
+  if (text.toLowerCase().includes(end)) throw new Error(`the ${name} holds ${end}`);
+}
+const page = read(join(folder, "page.html"))
+  .replace("@POLICY@", () => policy)
+  .replace("@STYLE@", () => style)
+  .replace("@SCRIPT@", () => script);
+writeFileSync(outputPath, page);

@@ -1,0 +1,195 @@
+// The page's entry points: the counter code as the console programs run it, on bytes the page
+// hands in, with the outcome kept here for the page to read. The module's whole API:
+//
+//   int cp_transfer(const uint8_t* first, size_t firstSize, const uint8_t* second,
+//                   size_t secondSize)
+//       Runs the counter stages as `counterpal` does on two files in the order given. Returns the
+//       exit code the console program would: 0 with counter_NEW.bmp as the output, or 1.
+//   int cp_extract(const uint8_t* prototype, size_t size)
+//       Likewise as `counterpal-extract` does on one file: 0 with swatch_NEW.bmp as the output.
+//   int cp_wrong_count()
+//       The outcome of any other number of files: 1, with the argument line.
+//
+// After each call, until the next:
+//   const char* cp_lines()        the console lines, each ended by '\n', UTF-8
+//   const char* cp_finding()      after a refusal of the counter check, what was found, in plain
+//                                 words, naming the files as cp_set_names gave; otherwise empty
+//   const uint8_t* cp_output()    the output file's bytes; cp_output_size() its length (0 after
+//                                 a failure)
+//   int cp_prototype_input()      which input is the prototype (0 or 1), -1 after a failure
+//   size_t cp_palette_start()     where the prototype's colour table begins
+//   const uint8_t* cp_index_probe()  a copy of the prototype whose palette entry k is the grey
+//                                 (k, k, k): drawn by a BMP decoder, each pixel's red is its
+//                                 palette entry; cp_index_probe_size() its length
+//
+// At any time:
+//   void cp_set_names(const char* first, const char* second)  the names findings use (UTF-8)
+//   const int32_t* cp_swatches()  cp_swatch_count() records of four numbers, in palette order:
+//                                 palette entry, column, stored row (0 = bottom), region
+//                                 (0 left grid, 1 right grid, 2 single swatch)
+//   uint8_t* malloc(size_t) / void free(void*)  for the bytes handed in
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "counter/check.h"
+#include "counter/extract.h"
+#include "counter/findings.h"
+#include "counter/layout.h"
+#include "counter/splice.h"
+#include "counter/swatch.h"
+
+namespace counterpal {
+namespace {
+
+// What the console programs write beside the program; the page offers it for download.
+constexpr std::string_view kExtractLine = "Swatch sheet written: swatch_NEW.bmp";
+
+struct Outcome {
+  std::string lines;
+  std::string finding;
+  ByteBuffer output;
+  int prototypeInput = -1;
+  std::size_t paletteStart = 0;
+  ByteBuffer indexProbe;
+};
+
+Outcome outcome;
+std::array<std::string, 2> names{"first file", "second file"};
+
+int refuse(Failure failure, std::span<const NamedInput> inputs) {
+  outcome.lines = std::string(messageOf(failure)) + "\n";
+  outcome.finding = findingOf(failure, inputs);
+  return 1;
+}
+
+// The prototype with palette entry k holding the grey (k, k, k).
+ByteBuffer indexProbeOf(ByteBuffer prototype, const layout::PrototypeLayout& where) {
+  prototype.resize(std::max(prototype.size(), where.paletteEnd()));
+  for (int entry = 0; entry < layout::kPaletteEntries; ++entry) {
+    const auto grey = static_cast<std::uint8_t>(entry);
+    const std::size_t at = where.entryOffset(entry);
+    prototype[at] = prototype[at + 1] = prototype[at + 2] = grey;
+    prototype[at + 3] = 0;
+  }
+  return prototype;
+}
+
+void describePrototype(const ByteBuffer& prototype, int input) {
+  const layout::PrototypeLayout where = prototypeLayoutOf(prototype).value();
+  outcome.prototypeInput = input;
+  outcome.paletteStart = where.paletteStart;
+  outcome.indexProbe = indexProbeOf(prototype, where);
+}
+
+ByteBuffer bytesOf(const std::uint8_t* data, std::size_t size) {
+  return size == 0 ? ByteBuffer() : ByteBuffer(data, data + size);
+}
+
+constexpr auto kSwatches = [] {
+  std::array<std::int32_t, 4 * layout::kSwatchCount> records{};
+  std::size_t next = 0;
+  for (const layout::Swatch& swatch : layout::allSwatches()) {
+    const int region = swatch.entry < layout::kLeftGrid.firstEntry + layout::kLeftGrid.entries() ? 0
+                       : swatch.entry < layout::kFirstSingleEntry                                ? 1
+                                                                  : 2;
+    records[next++] = swatch.entry;
+    records[next++] = swatch.place.column;
+    records[next++] = swatch.place.storedRow;
+    records[next++] = region;
+  }
+  return records;
+}();
+
+}  // namespace
+}  // namespace counterpal
+
+using namespace counterpal;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int cp_transfer(const std::uint8_t* first, std::size_t firstSize,
+                                     const std::uint8_t* second, std::size_t secondSize) {
+  outcome = {};
+  ByteBuffer firstBuffer = bytesOf(first, firstSize);
+  ByteBuffer secondBuffer = bytesOf(second, secondSize);
+  const NamedInput inputs[] = {{names[0], firstBuffer}, {names[1], secondBuffer}};
+  if (const auto failure = checkCounters(firstBuffer, secondBuffer))
+    return refuse(*failure, inputs);
+
+  const int prototypeInput = hasBits(firstBuffer, layout::kSwatchBits) ? 1 : 0;
+  Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
+  describePrototype(roles.prototype, prototypeInput);
+  ProgressLines progress;
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
+  for (const std::string& line : progress) outcome.lines += line + "\n";
+  outcome.output = std::move(roles.prototype);
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_extract(const std::uint8_t* prototype, std::size_t size) {
+  outcome = {};
+  const ByteBuffer buffer = bytesOf(prototype, size);
+  const NamedInput inputs[] = {{names[0], buffer}};
+  if (const auto failure = checkPrototype(buffer)) return refuse(*failure, inputs);
+
+  describePrototype(buffer, 0);
+  outcome.output = extractSwatchSheet(buffer, prototypeLayoutOf(buffer).value());
+  outcome.lines = std::string(kExtractLine) + "\n";
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {
+  outcome = {};
+  return refuse(Failure::kArgumentCount, {});
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_set_names(const char* first, const char* second) {
+  names = {first, second};
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cp_lines() {
+  return outcome.lines.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cp_finding() {
+  return outcome.finding.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_output() {
+  return outcome.output.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_output_size() {
+  return outcome.output.size();
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_prototype_input() {
+  return outcome.prototypeInput;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_palette_start() {
+  return outcome.paletteStart;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_index_probe() {
+  return outcome.indexProbe.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_index_probe_size() {
+  return outcome.indexProbe.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* cp_swatches() {
+  return kSwatches.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_swatch_count() {
+  return layout::kSwatchCount;
+}
+
+}  // extern "C"

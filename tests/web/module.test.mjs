@@ -1,0 +1,113 @@
+// The page's module in Node: on the same files it must give what the console programs give,
+// byte for byte and line for line, and a finding in plain words beside every refusal.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import test from "node:test";
+
+import { env, native, need, realEncoderFiles, refusals, sample } from "./shared.mjs";
+
+const createCounterpal = createRequire(import.meta.url)(env.moduleJs);
+// Node 20 cannot load the module's .wasm by its path through this loader: it is handed the bytes.
+const module = await createCounterpal({ wasmBinary: readFileSync(env.moduleWasm) });
+
+function copyIn(bytes) {
+  const at = module._malloc(Math.max(bytes.length, 1));
+  module.HEAPU8.set(bytes, at);
+  return at;
+}
+
+function copyString(text) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const at = module._malloc(size);
+  module.stringToUTF8(text, at, size);
+  return at;
+}
+
+// The files through the module, as the page hands them in.
+function throughModule(files) {
+  const names = [copyString(files[0]?.name ?? ""), copyString(files[1]?.name ?? "")];
+  module._cp_set_names(names[0], names[1]);
+  names.forEach((at) => module._free(at));
+  const at = files.map((f) => copyIn(f.bytes));
+  const code = files.length === 2 ? module._cp_transfer(at[0], files[0].bytes.length, at[1],
+    files[1].bytes.length)
+    : files.length === 1 ? module._cp_extract(at[0], files[0].bytes.length)
+      : module._cp_wrong_count();
+  at.forEach((pointer) => module._free(pointer));
+  const size = module._cp_output_size();
+  return {
+    code,
+    lines: module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== ""),
+    output: size ? Buffer.from(module.HEAPU8.slice(module._cp_output(), module._cp_output() + size))
+      : null,
+    finding: module.UTF8ToString(module._cp_finding()),
+  };
+}
+
+function assertAsTheConsoleProgram(files) {
+  const page = throughModule(files);
+  const console = native(files);
+  assert.deepEqual(page.lines, console.lines, "the console lines");
+  assert.equal(page.code, console.code, "the exit code");
+  assert.deepEqual(page.output, console.output, "the output, byte for byte");
+  return page;
+}
+
+test("the sample pair, in either order, gives counterpal's counter and lines", () => {
+  for (const files of [[sample.sheet, sample.prototype], [sample.prototype, sample.sheet]]) {
+    const page = assertAsTheConsoleProgram(files);
+    assert.equal(page.code, 0);
+    assert.equal(page.lines.length, 20);
+  }
+});
+
+test("a prototype alone gives counterpal-extract's sheet and line", () => {
+  const page = assertAsTheConsoleProgram([sample.prototype]);
+  assert.deepEqual(page.lines, ["Swatch sheet written: swatch_NEW.bmp"]);
+});
+
+test("files that ImageMagick and Pillow write, in either order", (t) => {
+  const real = realEncoderFiles();
+  if (!need(t, real, "ImageMagick and Pillow (Debian: imagemagick python3-pil)")) return;
+  for (const sheet of [real.im_sheet, real.pil_sheet]) {
+    for (const prototype of [real.im_proto, real.pil_proto]) {
+      assert.equal(assertAsTheConsoleProgram([sheet, prototype]).code, 0);
+      assert.equal(assertAsTheConsoleProgram([prototype, sheet]).code, 0);
+    }
+  }
+  for (const prototype of [real.im_proto, real.pil_proto]) {
+    assert.equal(assertAsTheConsoleProgram([prototype]).code, 0);
+  }
+});
+
+test("every refusal gives the console program's line and a finding", () => {
+  for (const [what, files] of refusals) {
+    const page = assertAsTheConsoleProgram(files);
+    assert.equal(page.code, 1, what);
+    assert.equal(page.lines.length, 1, what);
+    const countWrong = files.length === 0 || files.length > 2;
+    assert.equal(page.finding === "", countWrong, `${what}: "${page.finding}"`);
+  }
+});
+
+test("findings name the file, what was found and what is needed", (t) => {
+  const cases = [
+    [[sample.sheet, { name: "wide.bmp", bytes: Buffer.from(sample.prototype.bytes).fill(0, 18, 19) }],
+      "wide.bmp is 0\u00d734 pixels; a counter is 64\u00d734."],
+    [[{ name: "alpha.bmp", bytes: Buffer.from(sample.sheet.bytes).fill(32, 28, 29) },
+      sample.prototype],
+    "alpha.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24."],
+    [[{ name: "Łódź 色 🎨.bmp", bytes: Buffer.from("\x89PNG\r\n", "latin1") }, sample.prototype],
+      "Łódź 色 🎨.bmp is a PNG picture, not a BMP file; save it as BMP."],
+  ];
+  const real = realEncoderFiles();
+  if (real) {
+    cases.push([[real.pil_sheet, real.pil_proto_200],
+      "pil_proto_200.bmp has a colour table of 200 entries; a prototype needs all 256."]);
+  }
+  for (const [files, finding] of cases) {
+    assert.equal(throughModule(files).finding, finding);
+  }
+  need(t, real, "ImageMagick and Pillow (Debian: imagemagick python3-pil)");
+});

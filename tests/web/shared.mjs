@@ -1,0 +1,109 @@
+// What the page's tests share: the files they give, the console programs' outcomes on the same
+// files, and skipping a case whose program is missing (failing it under COUNTERPAL_REQUIRE_ALL).
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export const env = {
+  page: process.env.COUNTERPAL_PAGE,
+  moduleJs: process.env.COUNTERPAL_MODULE,
+  moduleWasm: process.env.COUNTERPAL_MODULE_WASM,
+  counterpal: process.env.COUNTERPAL,
+  extract: process.env.COUNTERPAL_EXTRACT,
+  examples: process.env.COUNTERPAL_EXAMPLES,
+  python: process.env.COUNTERPAL_PYTHON || "python3",
+  chromium: process.env.COUNTERPAL_CHROMIUM,
+  screenshots: process.env.COUNTERPAL_SCREENSHOTS || tmpdir(),
+  requireAll: process.env.COUNTERPAL_REQUIRE_ALL === "1",
+};
+
+// Skips the case, saying what it needs, when that is missing; fails it where every case must run.
+export function need(t, available, what) {
+  if (available) return true;
+  if (env.requireAll) throw new Error(`needs ${what}, which is missing`);
+  t.skip(`needs ${what}`);
+  return false;
+}
+
+export const sample = {
+  sheet: { name: "swatch_sheet.bmp", bytes: readFileSync(join(env.examples, "swatch_sheet.bmp")) },
+  prototype: { name: "prototype.bmp", bytes: readFileSync(join(env.examples, "prototype.bmp")) },
+};
+
+function withBytes(bytes, offset, values) {
+  const copy = Buffer.from(bytes);
+  values.forEach((value, i) => { copy[offset + i] = value; });
+  return copy;
+}
+
+const file = (name, bytes) => ({ name, bytes });
+
+// Every kind of refusal the counter check gives, each a list of files in the order given.
+export const refusals = [
+  ["no file", []],
+  ["three files", [sample.sheet, sample.prototype, sample.prototype]],
+  ["the first is no bitmap", [file("notes.txt", Buffer.from("hello")), sample.prototype]],
+  ["the second is no bitmap", [sample.sheet, file("empty.bmp", Buffer.alloc(0))]],
+  ["the first is 65 wide", [file("wide.bmp", withBytes(sample.sheet.bytes, 18, [65])),
+    sample.prototype]],
+  ["the second is top-down", [sample.sheet,
+    file("topdown.bmp", withBytes(sample.prototype.bytes, 22, [0xde, 0xff, 0xff, 0xff]))]],
+  ["a sheet 320 wide", [sample.prototype, file("wide.bmp", withBytes(sample.sheet.bytes, 19, [1]))]],
+  ["a sheet header of 64 bytes", [file("odd.bmp", withBytes(sample.sheet.bytes, 14, [64])),
+    sample.prototype]],
+  ["a prototype cut short", [sample.sheet, file("cut.bmp", sample.prototype.bytes.subarray(0, 1000))]],
+  ["two prototypes", [sample.prototype, sample.prototype]],
+  ["two sheets", [sample.sheet, sample.sheet]],
+  ["32 bits beside 8", [file("alpha.bmp", withBytes(sample.sheet.bytes, 28, [32])),
+    sample.prototype]],
+  ["one sheet alone", [sample.sheet]],
+  ["one prototype cut inside its colour table",
+    [file("cut.bmp", sample.prototype.bytes.subarray(0, 1070))]],
+];
+
+// What the console program does with the files in a fresh folder, started by its bare name:
+// its lines, its exit code and the file it leaves (or null).
+export function native(files) {
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-web-"));
+  try {
+    const names = files.map((f, i) => {
+      const name = `${i}-${f.name}`; // the same name twice must be two files
+      writeFileSync(join(folder, name), f.bytes);
+      return name;
+    });
+    const extract = files.length === 1;
+    const program = extract ? env.extract : env.counterpal;
+    const run = spawnSync(program, names, {
+      cwd: folder,
+      argv0: extract ? "counterpal-extract" : "counterpal",
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    const outputPath = join(folder, extract ? "swatch_NEW.bmp" : "counter_NEW.bmp");
+    return {
+      code: run.status,
+      lines: run.stdout.toString("utf8").split("\n").filter((line) => line !== ""),
+      output: existsSync(outputPath) ? readFileSync(outputPath) : null,
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Files that ImageMagick and Pillow write; null when one of them is missing.
+let realFiles;
+export function realEncoderFiles() {
+  if (realFiles !== undefined) return realFiles;
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-real-"));
+  const made = spawnSync(env.python, [new URL("make_real_files.py", import.meta.url).pathname,
+    folder], { stdio: ["ignore", "inherit", "inherit"] });
+  realFiles = null;
+  if (made.status === 0) {
+    realFiles = {};
+    for (const name of ["im_sheet", "im_proto", "pil_sheet", "pil_proto", "pil_proto_200"]) {
+      realFiles[name] = file(`${name}.bmp`, readFileSync(join(folder, `${name}.bmp`)));
+    }
+  }
+  rmSync(folder, { recursive: true, force: true });
+  return realFiles;
+}
