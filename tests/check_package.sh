@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs a Windows build into a scratch folder, as the release zip holds it, and checks what a
-# Windows user finds there: both programs, the guide as a page whose pictures are there and whose
+# Windows user finds there: both programs, the browser page, the guide as a page whose pictures are there and whose
 # first lines say to extract the zip and how to run an unsigned program, the license, the sample
 # files, and every text file with CRLF line ends. Usage: check_package.sh BUILD_FOLDER
 set -eu
@@ -14,6 +14,11 @@ for file in counterpal.exe counterpal-extract.exe guide.html LICENSE.txt example
   [ -f "$root/$file" ] || fail "missing: $file"
 done
 [ ! -e "$root/README.md" ] || fail "the developers' README.md is in the package"
+# The page goes in once `cmake --workflow --preset web` has made it; CI makes it first.
+if [ "${COUNTERPAL_REQUIRE_ALL:-}" = 1 ] || [ -e "$root/counterpal.html" ]; then
+  grep -q "Content-Security-Policy" "$root/counterpal.html" 2>/dev/null ||
+    fail "missing: counterpal.html (the web preset makes it)"
+fi
 for text in guide.html LICENSE.txt; do
   # Every line ends in CR LF: no LF without a CR before it.
   if tr -d '\r' < "$root/$text" | cmp -s - "$root/$text"; then fail "LF line ends: $text"; fi

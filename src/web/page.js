@@ -89,13 +89,15 @@ async function takeFiles(fileList) {
   const started = performance.now();
   const files = Array.from(fileList);
   startOver();
+  // The browser decodes the pictures while the counter code runs.
+  const pictures = files.length <= 2 ? files.map((f) => decoded(f, f.name)) : [];
   const [module, inputs] = await Promise.all([
     counterCode,
     Promise.all(files.map(async (file) => new Uint8Array(await file.arrayBuffer()))),
   ]);
   const run = runCounterCode(module, inputs, files.map((file) => file.name));
   if (run.code === 0) {
-    await showResult(run, inputs, files.map((file) => file.name));
+    await showResult(run, inputs, await Promise.all(pictures), files.map((file) => file.name));
   } else {
     showRefusal(run);
   }
@@ -143,7 +145,7 @@ function explanationOfCount(run) {
 
 // --- A result ------------------------------------------------------------------------------
 
-async function showResult(run, inputs, names) {
+async function showResult(run, inputs, pictures, names) {
   const prototype = inputs[run.prototypeInput];
   const sheet = run.extracted ? run.output : inputs[1 - run.prototypeInput];
   const outputName = run.extracted ? "swatch_NEW.bmp" : "counter_NEW.bmp";
@@ -162,14 +164,17 @@ async function showResult(run, inputs, names) {
     ? "swatch_NEW.bmp, its swatches outlined"
     : `The swatch sheet, ${names[1 - run.prototypeInput]}, its swatches outlined`;
 
-  const problems = [];
-  const drawn = await Promise.all([
-    drawCounter($("before"), prototype, names[run.prototypeInput], problems),
-    after && drawCounter($("after"), after, outputName, problems),
-    decoded(sheet, problems, run.extracted ? outputName : names[1 - run.prototypeInput]),
-    decoded(run.indexProbe, problems, names[run.prototypeInput]),
+  const [afterImage, sheetImage, probeImage] = await Promise.all([
+    after && decoded(new Blob([after]), outputName),
+    run.extracted ? decoded(new Blob([sheet]), outputName) : pictures[1 - run.prototypeInput],
+    decoded(new Blob([run.indexProbe]), names[run.prototypeInput]),
   ]);
-  shown = { run, sheetImage: drawn[2], entries: entriesOf(drawn[3]), cursor: { column: 0, row: 0 } };
+  const problems = [pictures[run.prototypeInput], afterImage, sheetImage, probeImage]
+    .filter((picture) => picture?.problem).map((picture) => picture.problem);
+  drawCounter($("before"), pictures[run.prototypeInput]);
+  if (after) drawCounter($("after"), afterImage);
+  shown = { run, sheetImage: sheetImage.image, entries: entriesOf(probeImage.image),
+    cursor: { column: 0, row: 0 } };
   drawSheet(null);
   fillPalette($("palette-before"), prototype, run, "before", false);
   if (after) fillPalette($("palette-after"), after, run, "after", true);
@@ -181,21 +186,20 @@ async function showResult(run, inputs, names) {
   link.focus();
 }
 
-async function decoded(bytes, problems, name) {
+// A picture as the browser draws it, or why it cannot.
+async function decoded(blob, name) {
   try {
-    return await createImageBitmap(new Blob([bytes], { type: "image/bmp" }));
+    return { image: await createImageBitmap(blob) };
   } catch {
-    problems.push(`This browser cannot draw ${name}; the download is right all the same.`);
-    return null;
+    return { image: null,
+      problem: `This browser cannot draw ${name}; the download is right all the same.` };
   }
 }
 
-async function drawCounter(canvas, bytes, name, problems) {
-  const image = await decoded(bytes, problems, name);
+function drawCounter(canvas, picture) {
   const context = canvas.getContext("2d");
   context.clearRect(0, 0, WIDTH, HEIGHT);
-  if (image) context.drawImage(image, 0, 0);
-  return image;
+  if (picture.image) context.drawImage(picture.image, 0, 0);
 }
 
 // Each pixel's palette entry, from the prototype whose entry k is the grey (k, k, k).
@@ -262,18 +266,21 @@ function hex(bytes, at) {
     .map((value) => (value ?? 0).toString(16).padStart(2, "0")).join("");
 }
 
+// The 256 cells are made once and recoloured for each run.
 function fillPalette(container, counter, run, when, markRecoloured) {
-  const cells = [];
-  for (let entry = 0; entry < 256; entry += 1) {
+  while (container.children.length < 256) {
     const cell = document.createElement("span");
+    cell.dataset.entry = String(container.children.length);
+    container.append(cell);
+  }
+  for (let entry = 0; entry < 256; entry += 1) {
+    const cell = container.children[entry];
     const colour = hex(counter, run.paletteStart + entry * 4);
     cell.style.background = colour;
     cell.title = `entry ${entry}: ${colour}`;
-    cell.dataset.entry = String(entry);
-    if (markRecoloured && run.swatches.has(entry)) cell.classList.add("recoloured");
-    cells.push(cell);
+    cell.classList.toggle("recoloured", markRecoloured && run.swatches.has(entry));
+    cell.classList.remove("pointed");
   }
-  container.replaceChildren(...cells);
   container.setAttribute("aria-label", `The colour table ${when}: 256 entries in rows of 16` +
     (markRecoloured ? "; entries 2 to 127, 144 to 243 and 251 to 255 recoloured" : ""));
 }

@@ -1,0 +1,48 @@
+// Measures the page and checks its goals:
+//   1. counterpal.html, one file holding everything, is at most 200 KB;
+//   2. from the files given to the result shown, measured inside the page, the median of 20 runs
+//      of the sample pair in headless Chromium is at most 20 ms.
+// Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
+// `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
+// Prints both figures against their goals; exits 1 if a goal is missed.
+import { readFileSync, statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const page = resolve(process.argv[2] ?? join(repo, "build-web", "counterpal.html"));
+const RUNS = 20;
+const SIZE_GOAL = 200 * 1000;
+const TIME_GOAL = 20;
+
+const files = ["swatch_sheet.bmp", "prototype.bmp"].map((name) => ({
+  name, mimeType: "image/bmp", buffer: readFileSync(join(repo, "examples", name)),
+}));
+
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
+  args: ["--no-sandbox"] });
+const tab = await browser.newPage();
+await tab.goto(pathToFileURL(page).href);
+const times = [];
+for (let run = 0; run <= RUNS; run += 1) {
+  await tab.evaluate(() => delete document.body.dataset.runMilliseconds);
+  await tab.setInputFiles("#files", run % 2 ? [...files].reverse() : files);
+  await tab.waitForFunction(() => document.body.dataset.runMilliseconds !== undefined);
+  const milliseconds = Number(await tab.evaluate(() => document.body.dataset.runMilliseconds));
+  if (run > 0) times.push(milliseconds); // the first also waits for the module to compile
+}
+await browser.close();
+
+times.sort((a, b) => a - b);
+const median = (times[RUNS / 2 - 1] + times[RUNS / 2]) / 2;
+const size = statSync(page).size;
+const sizeMet = size <= SIZE_GOAL;
+const timeMet = median <= TIME_GOAL;
+console.log(`page size: ${(size / 1000).toFixed(1)} KB (goal <= ${SIZE_GOAL / 1000} KB): ` +
+  (sizeMet ? "met" : "MISSED"));
+console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms ` +
+  `(fastest ${times[0].toFixed(1)}, slowest ${times[RUNS - 1].toFixed(1)}; goal <= ${TIME_GOAL} ms): ` +
+  (timeMet ? "met" : "MISSED"));
+process.exit(sizeMet && timeMet ? 0 : 1);
