@@ -167,6 +167,9 @@ test("a refusal shows the console program's line and what was found", async (t) 
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["over http"]);
+    // Giving files again starts over: a result first, then only refusals.
+    await pick(page, [sample.sheet, sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
     for (const [what, files] of refusals.filter(([, files]) => files.length > 0)) {
       await pick(page, files);
       await page.waitForSelector("#refusal:not([hidden])");
