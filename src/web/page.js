@@ -107,6 +107,7 @@ async function takeFiles(fileList) {
 
 function startOver() {
   shown = null;
+  for (const cursor of document.querySelectorAll(".cursor")) cursor.hidden = true;
   $("refusal").hidden = true;
   $("result").hidden = true;
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
@@ -302,11 +303,24 @@ function point(column, row) {
       `row ${swatch.row} from the top (${REGION_NAMES[swatch.region]}).`
     : `${where}: palette entry ${entry}, kept from the prototype.`;
   drawSheet(swatch ?? null);
+  showCursor(column, row);
   for (const cell of document.querySelectorAll(".palette span.pointed")) {
     cell.classList.remove("pointed");
   }
   for (const cell of document.querySelectorAll(`.palette span[data-entry="${entry}"]`)) {
     cell.classList.add("pointed");
+  }
+}
+
+// Marks the pixel on both counters, where the keys move from.
+function showCursor(column, row) {
+  for (const canvas of [$("before"), $("after")]) {
+    const cursor = canvas.nextElementSibling;
+    const size = canvas.clientWidth / WIDTH;
+    cursor.style.left = `${canvas.offsetLeft + canvas.clientLeft + column * size}px`;
+    cursor.style.top = `${canvas.offsetTop + canvas.clientTop + row * size}px`;
+    cursor.style.width = cursor.style.height = `${size}px`;
+    cursor.hidden = false;
   }
 }
 
