@@ -9,21 +9,15 @@
 namespace counterpal {
 namespace {
 
-std::uint32_t littleEndian(ByteView bytes, std::size_t offset, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = width; i-- > 0;) value = value << 8 | bytes[offset + i];
-  return value;
-}
-
 // Header fields as the user would read them; nothing where the file ends first.
 std::optional<std::int32_t> signedField(ByteView bytes, std::size_t offset) {
   if (offset + 4 > bytes.size()) return std::nullopt;
-  return static_cast<std::int32_t>(littleEndian(bytes, offset, 4));
+  return static_cast<std::int32_t>(layout::littleEndianField(bytes, offset, 4));
 }
 
 std::optional<std::uint32_t> unsignedField(ByteView bytes, std::size_t offset, std::size_t width) {
   if (offset + width > bytes.size()) return std::nullopt;
-  return littleEndian(bytes, offset, width);
+  return layout::littleEndianField(bytes, offset, width);
 }
 
 std::string number(std::int64_t value) {

@@ -1,13 +1,17 @@
 #include "counter/layout.h"
 
 namespace counterpal::layout {
+
+std::uint32_t littleEndianField(ByteView bytes, std::size_t offset, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = width; i-- > 0;) value = value << 8 | bytes[offset + i];
+  return value;
+}
+
 namespace {
 
 std::uint32_t littleEndian32(ByteView bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes[offset]) |
-         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+  return littleEndianField(bytes, offset, 4);
 }
 
 }  // namespace

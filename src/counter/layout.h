@@ -56,6 +56,10 @@ struct HeaderFields {
 };
 std::optional<HeaderFields> readHeaderFields(ByteView counter);
 
+// The little-endian field of `width` bytes (at most four) at `offset`, assembled from single
+// bytes; the caller makes sure the buffer holds them.
+std::uint32_t littleEndianField(ByteView bytes, std::size_t offset, std::size_t width);
+
 constexpr bool isKnownInfoHeaderSize(std::uint32_t size) {
   for (const std::uint32_t known : kInfoHeaderSizes) {
     if (size == known) return true;

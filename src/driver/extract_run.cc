@@ -8,6 +8,7 @@
 #include "driver/program.h"
 #include "fileio/replacement_file.h"
 #include "fileio/whole_file.h"
+#include "outputs.h"
 #include "platform.h"
 
 namespace counterpal {
@@ -35,7 +36,7 @@ std::optional<FailureReport> extract(std::span<const std::filesystem::path> args
   if (!writeWholeBuffer(sheet, output.stream()) || !output.commit()) {
     return FailureReport{Failure::kWriteOutput, {}};
   }
-  console << "Swatch sheet written: " << platform::displayName(outputPath) << std::endl;
+  console << kSheetWritten << platform::displayName(outputPath) << std::endl;
   return std::nullopt;
 }
 

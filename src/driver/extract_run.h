@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <ostream>
 #include <span>
-#include <string_view>
 
 namespace counterpal {
-
-inline constexpr std::string_view kExtractOutputName = "swatch_NEW.bmp";
 
 // Reads the prototype counter named in `args` after the program path and writes its swatch
 // sheet as swatch_NEW.bmp into the program folder, the way counterpal writes counter_NEW.bmp.

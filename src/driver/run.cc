@@ -9,6 +9,7 @@
 #include "driver/program.h"
 #include "fileio/replacement_file.h"
 #include "fileio/whole_file.h"
+#include "outputs.h"
 #include "platform.h"
 
 namespace counterpal {

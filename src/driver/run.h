@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <ostream>
 #include <span>
-#include <string_view>
 
 namespace counterpal {
-
-inline constexpr std::string_view kOutputName = "counter_NEW.bmp";
 
 // Transfers the swatch sheet's colours into the prototype counter, both named in `args` after
 // the program path, and writes the result as counter_NEW.bmp into the program folder. Progress

@@ -41,12 +41,10 @@
 #include "counter/layout.h"
 #include "counter/splice.h"
 #include "counter/swatch.h"
+#include "outputs.h"
 
 namespace counterpal {
 namespace {
-
-// What the console programs write beside the program; the page offers it for download.
-constexpr std::string_view kExtractLine = "Swatch sheet written: swatch_NEW.bmp";
 
 struct Outcome {
   std::string lines;
@@ -78,8 +76,8 @@ ByteBuffer indexProbeOf(ByteBuffer prototype, const layout::PrototypeLayout& whe
   return prototype;
 }
 
-void describePrototype(const ByteBuffer& prototype, int input) {
-  const layout::PrototypeLayout where = prototypeLayoutOf(prototype).value();
+void describePrototype(const ByteBuffer& prototype, const layout::PrototypeLayout& where,
+                       int input) {
   outcome.prototypeInput = input;
   outcome.paletteStart = where.paletteStart;
   outcome.indexProbe = indexProbeOf(prototype, where);
@@ -89,13 +87,18 @@ ByteBuffer bytesOf(const std::uint8_t* data, std::size_t size) {
   return size == 0 ? ByteBuffer() : ByteBuffer(data, data + size);
 }
 
+// 0: the left grid, 1: the right grid, 2: a single swatch.
+constexpr int regionOf(int entry) {
+  if (entry < layout::kRightGrid.firstEntry) return 0;
+  if (entry < layout::kFirstSingleEntry) return 1;
+  return 2;
+}
+
 constexpr auto kSwatches = [] {
   std::array<std::int32_t, 4 * layout::kSwatchCount> records{};
   std::size_t next = 0;
   for (const layout::Swatch& swatch : layout::allSwatches()) {
-    const int region = swatch.entry < layout::kLeftGrid.firstEntry + layout::kLeftGrid.entries() ? 0
-                       : swatch.entry < layout::kFirstSingleEntry                                ? 1
-                                                                  : 2;
+    const int region = regionOf(swatch.entry);
     records[next++] = swatch.entry;
     records[next++] = swatch.place.column;
     records[next++] = swatch.place.storedRow;
@@ -122,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int cp_transfer(const std::uint8_t* first, std::size_t firs
 
   const int prototypeInput = hasBits(firstBuffer, layout::kSwatchBits) ? 1 : 0;
   Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
-  describePrototype(roles.prototype, prototypeInput);
+  describePrototype(roles.prototype, roles.prototypeLayout, prototypeInput);
   ProgressLines progress;
   const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
   splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
@@ -137,9 +140,11 @@ EMSCRIPTEN_KEEPALIVE int cp_extract(const std::uint8_t* prototype, std::size_t s
   const NamedInput inputs[] = {{names[0], buffer}};
   if (const auto failure = checkPrototype(buffer)) return refuse(*failure, inputs);
 
-  describePrototype(buffer, 0);
-  outcome.output = extractSwatchSheet(buffer, prototypeLayoutOf(buffer).value());
-  outcome.lines = std::string(kExtractLine) + "\n";
+  const layout::PrototypeLayout where = prototypeLayoutOf(buffer).value();
+  describePrototype(buffer, where, 0);
+  outcome.output = extractSwatchSheet(buffer, where);
+  // Started by a bare name, the console program writes the sheet into the current folder.
+  outcome.lines = std::string(kSheetWritten) + std::string(kExtractOutputName) + "\n";
   return 0;
 }
 

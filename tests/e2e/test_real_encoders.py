@@ -181,6 +181,12 @@ class RealEncoders(ToolTestCase):
                 pillow_prototype(folder, colours[:200], [[i % 200 for i in row] for row in indices],
                                  "proto.bmp")),
              NOT_A_COUNTER.format("second"), False),
+            # 320 wide: the width's lowest byte is 64, as a counter's.
+            ("a sheet five times too wide (ImageMagick)", lambda folder: (
+                imagemagick(folder, sheet_picture(), "sheet.bmp", "-scale", "500%x100%",
+                            "-type", "TrueColor"),
+                self.write_prototype(folder, "pillow", None, None)),
+             NOT_A_COUNTER.format("first"), True),
             ("a sheet with an alpha channel (ImageMagick, 32 bits)", lambda folder: (
                 imagemagick(folder, sheet_picture(), "sheet.bmp", "-alpha", "set"),
                 self.write_prototype(folder, "pillow", None, None)),
