@@ -94,6 +94,67 @@ TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
   }
 }
 
+// Findings that quote an offset or a count take it from the file's own header, so each is
+// checked for the classic header and the longest one paint programs write.
+TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
+  for (const std::uint32_t header : {40u, 124u}) {
+    const ByteBuffer sheet = testing::tellTaleSheet({.infoHeaderSize = header});
+    const ByteBuffer prototype = testing::numberedPrototype({.infoHeaderSize = header});
+    const std::string headersEnd = std::to_string(14 + header);
+    const std::string tableEnd = std::to_string(14 + header + 1024);
+    const struct {
+      const char* what;
+      ByteBuffer first;
+      ByteBuffer second;
+      Failure failure;
+      std::string finding;
+    } cases[] = {
+        {"a sheet cut short", cutTo(sheet, 3000), prototype, Failure::kFirstNotCounter,
+         "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte " +
+             std::to_string(14 + header + 3657) + "."},
+        {"a sheet cut short, its pixels 100 bytes after its headers",
+         cutTo(testing::tellTaleSheet({.infoHeaderSize = header, .gap = 100}), 3000), prototype,
+         Failure::kFirstNotCounter,
+         "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte " +
+             std::to_string(14 + header + 100 + 3657) + "."},
+        {"pixels inside the headers", withField(sheet, 10, 40), prototype,
+         Failure::kFirstNotCounter,
+         "a.bmp says its pixels begin at byte 40, inside its headers, which end at byte " +
+             headersEnd + "."},
+        {"a compressed sheet", withField(sheet, 30, 1), prototype, Failure::kFirstNotCounter,
+         "a.bmp is compressed (compression 1); the swatch sheet must be saved uncompressed."},
+        {"a prototype cut short", sheet, cutTo(prototype, 1000), Failure::kSecondNotCounter,
+         "b.bmp ends after 1000 bytes, inside its colour table, which ends at byte " + tableEnd +
+             "."},
+        {"a table of 200 entries", sheet,
+         testing::numberedPrototype({.infoHeaderSize = header, .tableEntries = 200}),
+         Failure::kSecondNotCounter,
+         "b.bmp has a colour table of 200 entries; a prototype needs all 256."},
+        {"a sheet 0 rows high", withField(sheet, 22, 0), prototype, Failure::kFirstNotCounter,
+         "a.bmp is 64\u00d70 pixels; a counter is 64\u00d734."},
+        // BI_BITFIELDS stands right after the two-byte depth: it is no part of it.
+        {"32 bits with bit fields", withField(withByte(sheet, 28, 32), 30, 3), prototype,
+         Failure::kNoSwatchSheet,
+         "a.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24."},
+        {"neither file 24-bit", withByte(sheet, 28, 32), withByte(prototype, 28, 16),
+         Failure::kNoSwatchSheet,
+         "a.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24. "
+         "b.bmp has 16 bits per pixel; the swatch sheet needs 24."},
+    };
+    for (const auto& c : cases) {
+      ASSERT_EQ(c.failure, checkCounters(c.first, c.second)) << c.what << ", header " << header;
+      const NamedInput inputs[] = {{"a.bmp", c.first}, {"b.bmp", c.second}};
+      EXPECT_EQ(c.finding, findingOf(c.failure, inputs)) << c.what << ", header " << header;
+    }
+    const ByteBuffer cut = cutTo(prototype, 1070);
+    const NamedInput alone[] = {{"p.bmp", cut}};
+    EXPECT_EQ("p.bmp ends after 1070 bytes, inside its colour table, which ends at byte " +
+                  tableEnd + ".",
+              findingOf(Failure::kFirstNotCounter, alone))
+        << "a prototype alone, header " << header;
+  }
+}
+
 TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
   const struct {
     const char* what;

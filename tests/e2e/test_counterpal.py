@@ -140,11 +140,16 @@ class Success(ToolTestCase):
             # The second link's text counts from its own folder, not from the first link's.
             ("a chain through a subfolder", {OUTPUT: "game/link2", "game/link2": "counter.bmp"},
              {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
+            # An absolute text stands on its own, wherever the link that holds it lies.
+            ("a chain of absolute links", {OUTPUT: "{folder}/game/link2",
+                                           "game/link2": "{folder}/game/counter.bmp"},
+             {"game": None, "game/counter.bmp": b"earlier"}, "game/counter.bmp"),
         ]
         for what, links, files, target in cases:
             with self.subTest(what):
                 folder = Folder(self)
                 folder.put({"s.bmp": sheet, "p.bmp": proto, **files})
+                links = {name: text.format(folder=folder.path) for name, text in links.items()}
                 for name, text in links.items():
                     os.symlink(text, os.path.join(folder.path, name))
                 self.assertSuccess(run_tool(folder, ["s.bmp", "p.bmp"]))
