@@ -1,0 +1,53 @@
+// Colour arithmetic for recolouring palette entries in the page: sRGB bytes to and from OKLab, a
+// perceptual space in which equal steps look equal, so that a set of shades moved together stays
+// a set of shades. Pure functions over values.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace counterpal::colour {
+
+// A colour as the files hold it, one byte a channel, in sRGB.
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+
+  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// OKLab: lightness from 0 (black) to 1 (white); a and b the green-red and blue-yellow axes.
+struct Lab {
+  double lightness = 0;
+  double a = 0;
+  double b = 0;
+};
+
+// OKLab in polar form: chroma is the distance from grey, hue an angle in degrees in [0, 360).
+struct Lch {
+  double lightness = 0;
+  double chroma = 0;
+  double hue = 0;
+};
+
+Lab labOf(Rgb colour);
+Lch lchOf(const Lab& colour);
+Lab labOf(const Lch& colour);
+
+// The nearest byte colour. A colour outside sRGB is brought in by lowering its chroma at the same
+// lightness and hue, never by clipping each channel, which would shift its hue.
+Rgb rgbOf(const Lab& colour);
+
+// What a set of colours has in common, as one colour: the mean lightness, the mean chroma and
+// the hue of the mean colour (0 for a set of true greys).
+Lch averageOf(std::span<const Rgb> colours);
+
+// Moves a set of colours as one part so that its average becomes `target`: each colour keeps its
+// lightness relative to the others (shades stay shades, in their order), its chroma in proportion
+// to the others' and its hue relative to theirs. A single colour becomes the target itself.
+std::vector<Rgb> recolour(std::span<const Rgb> colours, const Lch& target);
+std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target);
+
+}  // namespace counterpal::colour
