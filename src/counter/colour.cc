@@ -58,8 +58,9 @@ Linear linearOfLab(const Lab& colour) {
 }
 
 bool insideSrgb(const Linear& rgb) {
-  return std::ranges::all_of(
-      rgb, [](double channel) { return channel >= -kGamutSlack && channel <= 1 + kGamutSlack; });
+  return std::all_of(rgb.begin(), rgb.end(), [](double channel) {
+    return channel >= -kGamutSlack && channel <= 1 + kGamutSlack;
+  });
 }
 
 Rgb rgbOfLinear(const Linear& rgb) {

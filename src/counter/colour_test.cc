@@ -62,7 +62,8 @@ TEST(Colour, KnowsWhiteBlackAndTheHuesOfThePrimaries) {
 // A colour outside sRGB comes in by losing chroma: its lightness and hue stay.
 TEST(Colour, BringsAColourOutsideSrgbInAtItsLightnessAndHue) {
   for (const double lightness : {0.45, 0.6, 0.75}) {
-    for (double hue = 0; hue < 360; hue += 15) {
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+      const double hue = degrees;
       const Lch wanted{lightness, 0.4, hue};
       const Lch got = lchOf(labOf(rgbOf(labOf(wanted))));
       EXPECT_NEAR(lightness, got.lightness, 0.01) << lightness << " " << hue;

@@ -2,18 +2,20 @@
 // (as base64, handed to the loader as bytes, so that nothing is fetched), all inline. The
 // Content-Security-Policy allows that script and that style by their hashes, WebAssembly, and
 // nothing else: no connection, no other script, no image from anywhere.
+// The page's own script comes in parts, each read top to bottom on its own, joined in this order.
 // Usage: node assemble.mjs PAGE_FOLDER MODULE.js MODULE.wasm OUTPUT.html
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 const [folder, loaderPath, wasmPath, outputPath] = process.argv.slice(2);
+const SCRIPT_PARTS = ["counter_code.js", "draw.js", "edit.js", "files.js"];
 const read = (path) => readFileSync(path, "utf8");
 
 const script = [
   read(loaderPath),
   `const COUNTERPAL_WASM = "${readFileSync(wasmPath).toString("base64")}";`,
-  read(join(folder, "page.js")),
+  ...SCRIPT_PARTS.map((part) => read(join(folder, part))),
 ].join("\n");
 const style = read(join(folder, "page.css"));
 

@@ -22,6 +22,22 @@
 //                                 (k, k, k): drawn by a BMP decoder, each pixel's red is its
 //                                 palette entry; cp_index_probe_size() its length
 //
+// Recolouring, where colours are 3 bytes each (red, green, blue):
+//   int cp_recoloured(const uint8_t* prototype, size_t size, const uint8_t* colours)
+//       The pair the page offers after a change: `colours` is the whole colour table being edited
+//       (256 colours); its entries that the swatch sheet carries are painted into a sheet by the
+//       extraction, and that sheet is spliced into the prototype as `counterpal` does. Returns 0
+//       with counter_NEW.bmp as the output and swatch_NEW.bmp as cp_sheet(), or 1 (with the line
+//       and finding) for a prototype the counter check refuses.
+//   const uint8_t* cp_sheet()     that sheet; cp_sheet_size() its length (0 otherwise)
+//   void cp_recolour(const uint8_t* colours, int count, const uint8_t* target, uint8_t* out)
+//       `count` colours moved as one part so that their average becomes `target`; one colour
+//       becomes `target` itself
+//   void cp_adjust(const uint8_t* colours, int count, const double* lch, uint8_t* out)
+//       likewise towards an average given as OKLCH lightness (0-1), chroma and hue (degrees)
+//   void cp_average(const uint8_t* colours, int count, double* lch, uint8_t* rgb)
+//       the average of `count` colours as OKLCH, and as the nearest byte colour
+//
 // At any time:
 //   void cp_set_names(const char* first, const char* second)  the names findings use (UTF-8)
 //   const int32_t* cp_swatches()  cp_swatch_count() records of four numbers, in palette order:
@@ -30,12 +46,16 @@
 //   uint8_t* malloc(size_t) / void free(void*)  for the bytes handed in
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "counter/check.h"
+#include "counter/colour.h"
 #include "counter/extract.h"
 #include "counter/findings.h"
 #include "counter/layout.h"
@@ -50,6 +70,7 @@ struct Outcome {
   std::string lines;
   std::string finding;
   ByteBuffer output;
+  ByteBuffer sheet;
   int prototypeInput = -1;
   std::size_t paletteStart = 0;
   ByteBuffer indexProbe;
@@ -107,6 +128,52 @@ constexpr auto kSwatches = [] {
   return records;
 }();
 
+// Both runs of the console program: the sheet and prototype of a pair, or one prototype alone.
+int transfer(ByteBuffer first, ByteBuffer second) {
+  const NamedInput inputs[] = {{names[0], first}, {names[1], second}};
+  if (const auto failure = checkCounters(first, second)) return refuse(*failure, inputs);
+
+  const int prototypeInput = hasBits(first, layout::kSwatchBits) ? 1 : 0;
+  Roles roles = assignRoles(std::move(first), std::move(second));
+  describePrototype(roles.prototype, roles.prototypeLayout, prototypeInput);
+  ProgressLines progress;
+  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
+  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
+  for (const std::string& line : progress) outcome.lines += line + "\n";
+  outcome.output = std::move(roles.prototype);
+  return 0;
+}
+
+std::vector<colour::Rgb> coloursOf(const std::uint8_t* bytes, int count) {
+  std::vector<colour::Rgb> colours;
+  for (int i = 0; i < count; ++i, bytes += 3) colours.push_back({bytes[0], bytes[1], bytes[2]});
+  return colours;
+}
+
+void put(const std::vector<colour::Rgb>& colours, std::uint8_t* out) {
+  for (const colour::Rgb colour : colours) {
+    *out++ = colour.red;
+    *out++ = colour.green;
+    *out++ = colour.blue;
+  }
+}
+
+// The prototype with the carried entries of `colours` (red, green, blue) in its colour table,
+// grown to hold the whole table, ready for the extraction.
+ByteBuffer withCarriedColours(ByteView prototype, const layout::PrototypeLayout& where,
+                              const std::uint8_t* colours) {
+  ByteBuffer painted(prototype.begin(), prototype.end());
+  painted.resize(std::max(painted.size(), where.paletteEnd()));
+  for (const layout::Swatch& swatch : layout::allSwatches()) {
+    const std::uint8_t* rgb = colours + 3 * swatch.entry;
+    const std::size_t at = where.entryOffset(swatch.entry);
+    painted[at] = rgb[2];
+    painted[at + 1] = rgb[1];
+    painted[at + 2] = rgb[0];
+  }
+  return painted;
+}
+
 }  // namespace
 }  // namespace counterpal
 
@@ -117,21 +184,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int cp_transfer(const std::uint8_t* first, std::size_t firstSize,
                                      const std::uint8_t* second, std::size_t secondSize) {
   outcome = {};
-  ByteBuffer firstBuffer = bytesOf(first, firstSize);
-  ByteBuffer secondBuffer = bytesOf(second, secondSize);
-  const NamedInput inputs[] = {{names[0], firstBuffer}, {names[1], secondBuffer}};
-  if (const auto failure = checkCounters(firstBuffer, secondBuffer))
-    return refuse(*failure, inputs);
-
-  const int prototypeInput = hasBits(firstBuffer, layout::kSwatchBits) ? 1 : 0;
-  Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
-  describePrototype(roles.prototype, roles.prototypeLayout, prototypeInput);
-  ProgressLines progress;
-  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
-  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
-  for (const std::string& line : progress) outcome.lines += line + "\n";
-  outcome.output = std::move(roles.prototype);
-  return 0;
+  return transfer(bytesOf(first, firstSize), bytesOf(second, secondSize));
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_extract(const std::uint8_t* prototype, std::size_t size) {
@@ -146,6 +199,48 @@ EMSCRIPTEN_KEEPALIVE int cp_extract(const std::uint8_t* prototype, std::size_t s
   // Started by a bare name, the console program writes the sheet into the current folder.
   outcome.lines = std::string(kSheetWritten) + std::string(kExtractOutputName) + "\n";
   return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_recoloured(const std::uint8_t* prototype, std::size_t size,
+                                       const std::uint8_t* colours) {
+  outcome = {};
+  const ByteBuffer buffer = bytesOf(prototype, size);
+  const NamedInput inputs[] = {{names[0], buffer}};
+  // Not checkPrototype: a prototype cut inside the last stretch passes in a pair, and grows.
+  const std::optional<layout::PrototypeLayout> where = prototypeLayoutOf(buffer);
+  if (!where) return refuse(checkPrototype(buffer).value_or(Failure::kFirstNotCounter), inputs);
+  ByteBuffer sheet = extractSwatchSheet(withCarriedColours(buffer, *where, colours), *where);
+  const int code = transfer(sheet, buffer);
+  outcome.sheet = std::move(sheet);
+  return code;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_sheet() {
+  return outcome.sheet.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_sheet_size() {
+  return outcome.sheet.size();
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_recolour(const std::uint8_t* colours, int count,
+                                      const std::uint8_t* target, std::uint8_t* out) {
+  put(colour::recolour(coloursOf(colours, count), colour::Rgb{target[0], target[1], target[2]}),
+      out);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_adjust(const std::uint8_t* colours, int count, const double* lch,
+                                    std::uint8_t* out) {
+  put(colour::recolour(coloursOf(colours, count), colour::Lch{lch[0], lch[1], lch[2]}), out);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, double* lch,
+                                     std::uint8_t* rgb) {
+  const colour::Lch average = colour::averageOf(coloursOf(colours, count));
+  lch[0] = average.lightness;
+  lch[1] = average.chroma;
+  lch[2] = average.hue;
+  put({colour::rgbOf(colour::labOf(average))}, rgb);
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {

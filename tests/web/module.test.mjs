@@ -111,3 +111,76 @@ test("findings name the file, what was found and what is needed", (t) => {
   }
   need(t, real, "ImageMagick and Pillow (Debian: imagemagick python3-pil)");
 });
+
+function colourCall(body) {
+  const pointers = [];
+  const alloc = (size) => {
+    const at = module._malloc(size);
+    pointers.push(at);
+    return at;
+  };
+  try {
+    return body(alloc);
+  } finally {
+    pointers.forEach((at) => module._free(at));
+  }
+}
+
+// The colours of `count` entries moved towards an average, as the page asks for them.
+function recolour(colours, target) {
+  return colourCall((alloc) => {
+    const at = alloc(colours.length);
+    module.HEAPU8.set(colours, at);
+    const targetAt = alloc(3);
+    module.HEAPU8.set(target, targetAt);
+    const out = alloc(colours.length);
+    module._cp_recolour(at, colours.length / 3, targetAt, out);
+    return Array.from(module.HEAPU8.slice(out, out + colours.length));
+  });
+}
+
+test("the colour calls set one colour exactly and keep a row's order", () => {
+  assert.deepEqual(recolour([10, 20, 30], [200, 100, 50]), [200, 100, 50]);
+  const greys = [30, 30, 30, 90, 90, 90, 150, 150, 150];
+  const moved = recolour(greys, [140, 140, 140]);
+  for (let i = 0; i < moved.length; i += 3) {
+    assert.ok(moved[i] === moved[i + 1] && moved[i + 1] === moved[i + 2], `grey stays grey: ${moved}`);
+    if (i > 0) assert.ok(moved[i] > moved[i - 3], `order kept: ${moved}`);
+  }
+  const average = colourCall((alloc) => {
+    const at = alloc(greys.length);
+    module.HEAPU8.set(greys, at);
+    const lch = alloc(24);
+    const rgb = alloc(3);
+    module._cp_average(at, 3, lch, rgb);
+    return { lch: Array.from(new Float64Array(module.HEAPU8.buffer, lch, 3)),
+      rgb: Array.from(module.HEAPU8.slice(rgb, rgb + 3)) };
+  });
+  assert.equal(average.rgb[0], average.rgb[2], "a grey average");
+  assert.ok(average.lch[0] > 0.3 && average.lch[0] < 0.7 && average.lch[1] < 1e-3, `${average.lch}`);
+});
+
+test("a recoloured table gives a sheet from which counterpal makes the same counter", () => {
+  const table = new Uint8Array(256 * 3).map((_, i) => (i * 37 + 11) & 0xff);
+  const { counter, sheet } = colourCall((alloc) => {
+    const prototypeAt = alloc(sample.prototype.bytes.length);
+    module.HEAPU8.set(sample.prototype.bytes, prototypeAt);
+    const tableAt = alloc(table.length);
+    module.HEAPU8.set(table, tableAt);
+    assert.equal(module._cp_recoloured(prototypeAt, sample.prototype.bytes.length, tableAt), 0);
+    const copy = (at, size) => Buffer.from(module.HEAPU8.slice(at, at + size));
+    return { counter: copy(module._cp_output(), module._cp_output_size()),
+      sheet: copy(module._cp_sheet(), module._cp_sheet_size()) };
+  });
+  const console = native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]);
+  assert.deepEqual(counter, console.output);
+  const start = 14 + sample.prototype.bytes.readUInt32LE(14);
+  for (const entry of [2, 127, 144, 243, 251, 255]) {
+    assert.deepEqual(Array.from(counter.subarray(start + entry * 4, start + entry * 4 + 3)),
+      Array.from(table.subarray(entry * 3, entry * 3 + 3)).reverse(), `entry ${entry}`);
+  }
+  for (const entry of [0, 1, 128, 143, 244, 250]) {
+    assert.deepEqual(counter.subarray(start + entry * 4, start + entry * 4 + 4),
+      sample.prototype.bytes.subarray(start + entry * 4, start + entry * 4 + 4), `entry ${entry} kept`);
+  }
+});

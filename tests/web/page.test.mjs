@@ -4,108 +4,19 @@
 // what the console programs write for the same files, that no request leaves the page, and that
 // the console stays free of errors and warnings.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import test from "node:test";
-import { pathToFileURL } from "node:url";
 
+import {
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
+  differences, download, drop, fileEntries, filePixels, open, pick, ready, SHEET_LINK, withBrowser,
+} from "./browser.mjs";
 import { env, native, need, realEncoderFiles, refusals, sample } from "./shared.mjs";
-
-let chromium = null;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  // Reported by each case below.
-}
 
 const SUCCESS_SCREENSHOT = join(env.screenshots, "page-success.png");
 
-function ready(t) {
-  return need(t, chromium, "playwright-core (npm ci)") &&
-    need(t, env.chromium && existsSync(env.chromium), "Debian's chromium (apt-get install chromium)");
-}
-
-// Serves the page's folder on 127.0.0.1, as a user serving the file would.
-function serve() {
-  const folder = dirname(env.page);
-  const server = createServer((request, response) => {
-    const path = join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname));
-    if (!path.startsWith(folder) || !existsSync(path)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
-    response.end(readFileSync(path));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-async function withBrowser(t, body) {
-  const browser = await chromium.launch({ executablePath: env.chromium, args: ["--no-sandbox"] });
-  const server = await serve();
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
-  const origins = {
-    "from disk": pathToFileURL(env.page).href,
-    "over http": `http://127.0.0.1:${server.address().port}/counterpal.html`,
-  };
-  await body(browser, origins);
-}
-
-// A fresh page that records every request and every console message of note.
-async function open(browser, url, viewport = { width: 1100, height: 900 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
-  const page = await context.newPage();
-  const seen = { requests: [], messages: [] };
-  page.on("request", (request) => seen.requests.push(request.url()));
-  page.on("console", (message) => {
-    if (["error", "warning"].includes(message.type())) seen.messages.push(message.text());
-  });
-  page.on("pageerror", (error) => seen.messages.push(error.message));
-  await page.goto(url);
-  return { page, seen, context };
-}
-
-async function pick(page, files) {
-  await page.setInputFiles("#files", files.map((f) => ({
-    name: f.name, mimeType: "image/bmp", buffer: Buffer.from(f.bytes),
-  })));
-}
-
-// As a file manager drops files: a drop event whose DataTransfer holds them, on the page's body.
-async function drop(page, files) {
-  const transfer = await page.evaluateHandle((given) => {
-    const data = new DataTransfer();
-    for (const { name, base64 } of given) {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      data.items.add(new File([bytes], name, { type: "image/bmp" }));
-    }
-    return data;
-  }, files.map((f) => ({ name: f.name, base64: Buffer.from(f.bytes).toString("base64") })));
-  await page.dispatchEvent("body", "dragover", { dataTransfer: transfer });
-  await page.dispatchEvent("body", "drop", { dataTransfer: transfer });
-}
-
-async function download(page) {
-  const [file] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
-  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
-}
-
-function assertNothingLeft(seen, url) {
-  const elsewhere = seen.requests.filter((r) => r !== url && !r.startsWith("blob:"));
-  assert.deepEqual(elsewhere, [], "no request leaves the page");
-  assert.deepEqual(seen.messages, [], "no console error or warning");
-}
-
-// The palette entry of a prototype's pixel, read from the file as the format lays it out (the
-// sample prototype is uncompressed and bottom-up).
-function entryOf(prototype, column, rowFromTop) {
-  const pixels = prototype.readUInt32LE(10);
-  return prototype[pixels + (33 - rowFromTop) * 64 + column];
-}
+// The palette entry of a prototype's pixel, read from the file.
+const entryOf = (prototype, column, rowFromTop) => fileEntries(prototype)[rowFromTop][column];
 
 test("a pair, picked or dropped in either order, gives counterpal's counter", async (t) => {
   if (!ready(t)) return;
@@ -117,9 +28,9 @@ test("a pair, picked or dropped in either order, gives counterpal's counter", as
           const { page, seen, context } = await open(browser, url);
           await give(page, files);
           await page.waitForSelector("#result:not([hidden])");
-          const got = await download(page);
+          const got = await download(page, COUNTER_LINK);
           assert.equal(got.name, "counter_NEW.bmp", `${where}, ${how}`);
-          assert.deepEqual(got.bytes, expected.output, `${where}, ${how}: byte for byte`);
+          assertSameBytes(got.bytes, expected.output, `${where}, ${how}: byte for byte`);
           assert.deepEqual((await page.textContent("#lines")).split("\n"), expected.lines);
           assert.equal(await page.isHidden("#refusal"), true);
           assertNothingLeft(seen, url);
@@ -138,9 +49,9 @@ test("a prototype alone gives counterpal-extract's sheet", async (t) => {
       const { page, seen, context } = await open(browser, url);
       await pick(page, [sample.prototype]);
       await page.waitForSelector("#result:not([hidden])");
-      const got = await download(page);
+      const got = await download(page, SHEET_LINK);
       assert.equal(got.name, "swatch_NEW.bmp");
-      assert.deepEqual(got.bytes, expected.output);
+      assertSameBytes(got.bytes, expected.output, "counterpal-extract's sheet");
       assertNothingLeft(seen, url);
       await context.close();
     }
@@ -156,11 +67,60 @@ test("files ImageMagick and Pillow write give counterpal's counter", async (t) =
     for (const files of [[real.im_sheet, real.pil_proto], [real.im_proto, real.pil_sheet]]) {
       await pick(page, files);
       await page.waitForSelector("#result:not([hidden])");
-      assert.deepEqual((await download(page)).bytes, native(files).output);
+      assertSameBytes((await download(page, COUNTER_LINK)).bytes, native(files).output,
+        files.map((f) => f.name).join(" and "));
     }
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
+});
+
+// What the artist sees: each canvas holds the pixels of the file it names, each colour table
+// cell the entry of that file, in its own colour, and every caption names the right file.
+test("the pictures, colour tables and captions are those of the files given", async (t) => {
+  if (!ready(t)) return;
+  const real = realEncoderFiles();
+  const cases = [
+    ["the sample pair", [sample.sheet, sample.prototype]],
+    ["the sample pair, prototype first", [sample.prototype, sample.sheet]],
+    ["a prototype alone", [sample.prototype]],
+  ];
+  if (real) cases.push(["an ImageMagick sheet and a Pillow prototype", [real.im_sheet, real.pil_proto]]);
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    for (const [what, files] of cases) {
+      const alone = files.length === 1;
+      const prototype = files.find((f) => f.bytes.readUInt16LE(28) === 8);
+      const sheet = alone ? { name: "swatch_NEW.bmp", bytes: native(files).output }
+        : files.find((f) => f !== prototype);
+      const after = alone ? prototype.bytes : native(files).output;
+      await pick(page, files);
+      await page.waitForSelector("#result:not([hidden])");
+
+      for (const [id, bytes] of [["before", prototype.bytes], ["after", after],
+        ["sheet", sheet.bytes]]) {
+        const got = await canvasPixels(page, id);
+        assert.deepEqual(differences(got, filePixels(bytes)), [], `${what}: #${id}`);
+      }
+      assert.deepEqual(await cellColours(page, "palette-before"), colourTable(prototype.bytes),
+        `${what}: the colour table before`);
+      assert.deepEqual(await cellColours(page, "palette-after"), colourTable(after),
+        `${what}: the colour table after`);
+      assert.equal(await page.textContent("#before-caption"),
+        `The prototype before: ${prototype.name}`, what);
+      assert.equal(await page.textContent("#after-caption"), alone
+        ? `To recolour: ${prototype.name}, its colours as the sheet carries them`
+        : "After: counter_NEW.bmp", what);
+      assert.equal(await page.textContent("#sheet-caption"), alone
+        ? "swatch_NEW.bmp, made from the prototype's colours, its swatches outlined"
+        : `The swatch sheet, ${sheet.name}, its swatches outlined`, what);
+      assert.equal(await page.getAttribute(COUNTER_LINK, "download"), "counter_NEW.bmp");
+      assert.equal(await page.getAttribute(SHEET_LINK, "download"), "swatch_NEW.bmp");
+    }
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+  need(t, real, "ImageMagick and Pillow (Debian: imagemagick python3-pil)");
 });
 
 test("a refusal shows the console program's line and what was found", async (t) => {
@@ -184,6 +144,19 @@ test("a refusal shows the console program's line and what was found", async (t) 
     assert.equal(await page.textContent("#finding"),
       "Both files have 24 bits per pixel; the prototype needs 8.");
     await page.screenshot({ path: join(env.screenshots, "page-refusal.png"), fullPage: true });
+
+    // A prototype alone is named in its finding.
+    await pick(page, [{ name: "Łódź 色.bmp", bytes: sample.prototype.bytes.subarray(0, 1070) }]);
+    await page.waitForFunction(() => document.getElementById("finding").textContent !== "");
+    assert.equal(await page.textContent("#finding"),
+      "Łódź 色.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078.");
+
+    // A good pair after a refusal leaves nothing of the refusal on the page.
+    await pick(page, [sample.sheet, sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
+    assert.equal(await page.isHidden("#refusal"), true);
+    assert.equal(await page.textContent("#failure-line"), "");
+    assert.equal(await page.textContent("#finding"), "");
     assertNothingLeft(seen, origins["over http"]);
     await context.close();
   });
@@ -237,7 +210,7 @@ test("usable by keyboard and readable at a phone's width", async (t) => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "files", "first in order");
     await pick(page, [sample.prototype, sample.sheet]);
     await page.waitForSelector("#result:not([hidden])");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "download",
+    assert.equal(await page.evaluate(() => document.activeElement.id), "download-counter",
       "the download comes next");
     const overflow = await page.evaluate(() =>
       document.documentElement.scrollWidth - document.documentElement.clientWidth);

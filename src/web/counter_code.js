@@ -1,0 +1,149 @@
+"use strict";
+// counterpal in the page. The counter code (WebAssembly, built from the console programs' own
+// sources) does every check, the splice, the extraction and every colour computed; the scripts
+// take the files, hand their bytes in, draw what comes back, keep the artist's edits and offer
+// the outputs. Nothing leaves the page.
+//
+// This part: the calls into the counter code. Colours travel as red, green, blue bytes.
+
+const WIDTH = 64;
+const HEIGHT = 34;
+const ENTRIES = 256;
+
+const counterCode = createCounterpal({ wasmBinary: bytesOfBase64(COUNTERPAL_WASM) });
+
+function bytesOfBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+function copyIn(module, bytes) {
+  const at = module._malloc(Math.max(bytes.length, 1));
+  module.HEAPU8.set(bytes, at);
+  return at;
+}
+
+function copyString(module, text) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const at = module._malloc(size);
+  module.stringToUTF8(text, at, size);
+  return at;
+}
+
+function bytesAt(module, at, size) {
+  return module.HEAPU8.slice(at, at + size);
+}
+
+function setNames(module, names) {
+  const nameAt = [copyString(module, names[0] ?? ""), copyString(module, names[1] ?? "")];
+  module._cp_set_names(nameAt[0], nameAt[1]);
+  nameAt.forEach((at) => module._free(at));
+}
+
+// Runs the counter code as the console programs run it: two files as counterpal, one as
+// counterpal-extract. Gives back everything the page shows.
+function runCounterCode(module, inputs, names) {
+  setNames(module, names);
+  const at = inputs.map((bytes) => copyIn(module, bytes));
+  let code;
+  if (inputs.length === 2) {
+    code = module._cp_transfer(at[0], inputs[0].length, at[1], inputs[1].length);
+  } else if (inputs.length === 1) {
+    code = module._cp_extract(at[0], inputs[0].length);
+  } else {
+    code = module._cp_wrong_count();
+  }
+  at.forEach((pointer) => module._free(pointer));
+
+  return {
+    code,
+    extracted: inputs.length === 1,
+    lines: linesOf(module),
+    finding: module.UTF8ToString(module._cp_finding()),
+    output: bytesAt(module, module._cp_output(), module._cp_output_size()),
+    prototypeInput: module._cp_prototype_input(),
+    paletteStart: module._cp_palette_start(),
+    indexProbe: bytesAt(module, module._cp_index_probe(), module._cp_index_probe_size()),
+    swatches: swatchesOf(module),
+  };
+}
+
+function linesOf(module) {
+  return module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== "");
+}
+
+// Palette entry -> its swatch pixel, with the row counted from the top as the guide counts.
+function swatchesOf(module) {
+  const count = module._cp_swatch_count();
+  const records = new Int32Array(module.HEAPU8.buffer, module._cp_swatches(), count * 4);
+  const byEntry = new Map();
+  for (let i = 0; i < count; i += 1) {
+    const [entry, column, storedRow, region] = records.subarray(i * 4, i * 4 + 4);
+    byEntry.set(entry, { column, row: HEIGHT - 1 - storedRow, region });
+  }
+  return byEntry;
+}
+
+// The two files the page offers for a colour table being edited: the swatch sheet painted with
+// its carried colours, and the counter `counterpal` makes from that sheet and the prototype.
+function recolouredPair(module, prototype, table) {
+  const prototypeAt = copyIn(module, prototype);
+  const tableAt = copyIn(module, table);
+  const code = module._cp_recoloured(prototypeAt, prototype.length, tableAt);
+  module._free(prototypeAt);
+  module._free(tableAt);
+  return {
+    code,
+    counter: bytesAt(module, module._cp_output(), module._cp_output_size()),
+    sheet: bytesAt(module, module._cp_sheet(), module._cp_sheet_size()),
+    lines: linesOf(module),
+  };
+}
+
+// Calls `body(coloursAt, count, outAt)` with `colours` in the module's memory and room for as
+// many colours out; gives back the colours written there.
+function withColours(module, colours, body) {
+  const count = colours.length / 3;
+  const at = copyIn(module, colours);
+  const outAt = module._malloc(Math.max(colours.length, 3));
+  body(at, count, outAt);
+  const out = bytesAt(module, outAt, colours.length);
+  module._free(at);
+  module._free(outAt);
+  return out;
+}
+
+// `colours` moved as one part so that their average becomes `target` ([red, green, blue]).
+function recolourTo(module, colours, target) {
+  const targetAt = copyIn(module, Uint8Array.from(target));
+  const out = withColours(module, colours, (at, count, outAt) =>
+    module._cp_recolour(at, count, targetAt, outAt));
+  module._free(targetAt);
+  return out;
+}
+
+// Likewise towards an average given as OKLCH: [lightness 0-1, chroma, hue in degrees].
+function adjustTo(module, colours, lch) {
+  const lchAt = module._malloc(3 * 8);
+  new Float64Array(module.HEAPU8.buffer, lchAt, 3).set(lch);
+  const out = withColours(module, colours, (at, count, outAt) =>
+    module._cp_adjust(at, count, lchAt, outAt));
+  module._free(lchAt);
+  return out;
+}
+
+// The average of `colours`: { lch: [lightness, chroma, hue], rgb: [red, green, blue] }.
+function averageColour(module, colours) {
+  const lchAt = module._malloc(3 * 8);
+  const rgbAt = module._malloc(3);
+  const coloursAt = copyIn(module, colours);
+  module._cp_average(coloursAt, colours.length / 3, lchAt, rgbAt);
+  const average = {
+    lch: Array.from(new Float64Array(module.HEAPU8.buffer, lchAt, 3)),
+    rgb: Array.from(bytesAt(module, rgbAt, 3)),
+  };
+  [lchAt, rgbAt, coloursAt].forEach((at) => module._free(at));
+  return average;
+}

@@ -1,0 +1,168 @@
+"use strict";
+// This part: drawing. The counters and the sheet are drawn 8 canvas pixels to a counter pixel,
+// so that marks fit around a pixel and leave its colour in the middle; the colour tables are
+// grids of cells. Colours come as tables of 256 red, green, blue triples.
+
+const SCALE = 8;
+const MARK = "#d1007a";
+const REGION_NAMES = ["left grid", "right grid", "single swatch"];
+
+const $ = (id) => document.getElementById(id);
+
+// The colour table a counter file holds (blue, green, red, 0 per entry) as red, green, blue.
+function tableOf(counter, paletteStart) {
+  const table = new Uint8Array(ENTRIES * 3);
+  for (let entry = 0; entry < ENTRIES; entry += 1) {
+    const at = paletteStart + entry * 4;
+    table.set([counter[at + 2] ?? 0, counter[at + 1] ?? 0, counter[at] ?? 0], entry * 3);
+  }
+  return table;
+}
+
+function hexOf(table, entry) {
+  return "#" + Array.from(table.subarray(entry * 3, entry * 3 + 3))
+    .map((value) => value.toString(16).padStart(2, "0")).join("");
+}
+
+function enlarged(canvas) {
+  const context = canvas.getContext("2d");
+  context.imageSmoothingEnabled = false;
+  return context;
+}
+
+// A picture as the browser decodes it, enlarged.
+function drawPicture(canvas, image) {
+  const context = enlarged(canvas);
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  if (image) context.drawImage(image, 0, 0, canvas.width, canvas.height);
+}
+
+// A counter from its pixels' palette entries and a colour table, every pixel of a selected
+// entry outlined.
+function drawCounter(canvas, entries, table, selected) {
+  const pixels = new ImageData(WIDTH, HEIGHT);
+  for (let i = 0; i < entries.length; i += 1) {
+    const from = entries[i] * 3;
+    pixels.data.set([table[from], table[from + 1], table[from + 2], 255], i * 4);
+  }
+  const small = new OffscreenCanvas(WIDTH, HEIGHT);
+  small.getContext("2d").putImageData(pixels, 0, 0);
+  const context = enlarged(canvas);
+  context.drawImage(small, 0, 0, canvas.width, canvas.height);
+  if (selected.size === 0) return;
+  for (let i = 0; i < entries.length; i += 1) {
+    if (selected.has(entries[i])) markPixel(context, i % WIDTH, Math.floor(i / WIDTH));
+  }
+}
+
+function markPixel(context, column, row) {
+  context.lineWidth = 1;
+  context.strokeStyle = "#fff";
+  context.strokeRect(column * SCALE + 0.5, row * SCALE + 0.5, SCALE - 1, SCALE - 1);
+  context.strokeStyle = MARK;
+  context.strokeRect(column * SCALE + 1.5, row * SCALE + 1.5, SCALE - 3, SCALE - 3);
+}
+
+// The sheet as given (or extracted), each swatch painted with the colour its entry has now, the
+// swatch regions outlined, the selected swatches and the pointed one marked.
+function drawSheet(canvas, sheetImage, swatches, table, selected, pointedSwatch) {
+  const context = enlarged(canvas);
+  context.fillStyle = "#fff";
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (sheetImage) context.drawImage(sheetImage, 0, 0, WIDTH * SCALE, HEIGHT * SCALE);
+  for (const [entry, swatch] of swatches) {
+    context.fillStyle = hexOf(table, entry);
+    context.fillRect(swatch.column * SCALE, swatch.row * SCALE, SCALE, SCALE);
+  }
+  for (const box of regionBoxes(swatches)) {
+    outline(context, box, "#000", 3);
+    outline(context, box, "#fff", 1);
+  }
+  for (const entry of selected) {
+    const swatch = swatches.get(entry);
+    if (swatch) markPixel(context, swatch.column, swatch.row);
+  }
+  if (pointedSwatch) {
+    const box = { left: pointedSwatch.column, top: pointedSwatch.row, right: pointedSwatch.column,
+      bottom: pointedSwatch.row };
+    outline(context, box, "#fff", 5);
+    outline(context, box, MARK, 3);
+  }
+}
+
+function outline(context, box, colour, width) {
+  context.strokeStyle = colour;
+  context.lineWidth = width;
+  context.strokeRect(box.left * SCALE, box.top * SCALE, (box.right - box.left + 1) * SCALE,
+    (box.bottom - box.top + 1) * SCALE);
+}
+
+// The two grids as one box each, every single swatch as a box of its own.
+function regionBoxes(swatches) {
+  const boxes = new Map();
+  for (const [entry, swatch] of swatches) {
+    const key = swatch.region === 2 ? `single ${entry}` : `grid ${swatch.region}`;
+    const box = boxes.get(key);
+    if (!box) {
+      boxes.set(key, { left: swatch.column, right: swatch.column, top: swatch.row,
+        bottom: swatch.row });
+      continue;
+    }
+    box.left = Math.min(box.left, swatch.column);
+    box.right = Math.max(box.right, swatch.column);
+    box.top = Math.min(box.top, swatch.row);
+    box.bottom = Math.max(box.bottom, swatch.row);
+  }
+  return boxes.values();
+}
+
+// The 256 cells are made once and recoloured for each table shown.
+function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
+  while (container.children.length < ENTRIES) {
+    const cell = document.createElement("span");
+    cell.dataset.entry = String(container.children.length);
+    container.append(cell);
+  }
+  for (let entry = 0; entry < ENTRIES; entry += 1) {
+    const cell = container.children[entry];
+    const colour = hexOf(table, entry);
+    cell.style.background = colour;
+    cell.title = `entry ${entry}: ${colour}`;
+    cell.classList.toggle("recoloured", carried !== null && carried.has(entry));
+    cell.classList.toggle("selected", selected.has(entry));
+  }
+}
+
+// Marks the pixel on both counters, where the keys move from.
+function showCursor(column, row) {
+  for (const canvas of [$("before"), $("after")]) {
+    const cursor = canvas.nextElementSibling;
+    const size = canvas.clientWidth / WIDTH;
+    cursor.style.left = `${canvas.offsetLeft + canvas.clientLeft + column * size}px`;
+    cursor.style.top = `${canvas.offsetTop + canvas.clientTop + row * size}px`;
+    cursor.style.width = cursor.style.height = `${size}px`;
+    cursor.hidden = false;
+  }
+}
+
+function hideCursors() {
+  for (const cursor of document.querySelectorAll(".cursor")) cursor.hidden = true;
+}
+
+function markPointedCells(entry) {
+  for (const cell of document.querySelectorAll(".palette span.pointed")) {
+    cell.classList.remove("pointed");
+  }
+  for (const cell of document.querySelectorAll(`.palette span[data-entry="${entry}"]`)) {
+    cell.classList.add("pointed");
+  }
+}
+
+// The counter pixel under a pointer on a canvas that shows a whole counter or sheet.
+function pixelUnder(canvas, event) {
+  const box = canvas.getBoundingClientRect();
+  const column = Math.floor(((event.clientX - box.left) / box.width) * WIDTH);
+  const row = Math.floor(((event.clientY - box.top) / box.height) * HEIGHT);
+  return { column: Math.min(Math.max(column, 0), WIDTH - 1),
+    row: Math.min(Math.max(row, 0), HEIGHT - 1) };
+}

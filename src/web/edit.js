@@ -1,0 +1,410 @@
+"use strict";
+// This part: exploring and recolouring the counter shown. The artist points at a pixel to learn
+// its palette entry, selects entries where they see them (a pixel, a cell of the colour table, a
+// swatch of the sheet) and changes their colour; the counter code computes every colour. Each
+// change is a snapshot of the whole colour table in a history, for Undo and Redo, and after each
+// the counter code makes the two files offered.
+
+let code = null; // the counter code, once loaded
+let view = null; // the counter shown and being edited: see startEditing
+
+const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "select-row"];
+
+// `run` is the counter code's outcome for the files given; `given` the colour table the edits
+// start from (the new counter's, or the prototype's own).
+function startEditing({ run, prototype, given, entries, sheetImage, names }) {
+  view = {
+    run, prototype, given, entries, sheetImage, names,
+    table: given.slice(),
+    history: [given.slice()],
+    at: 0,
+    saved: given.slice(),
+    selected: new Set(),
+    base: null, // the table and the selection's colours when the change under way began
+    cursor: { column: 0, row: 0 },
+    pointedSwatch: null,
+    urls: [],
+  };
+  rebase();
+  describeSelection();
+  showControls();
+  drawEdits();
+  offerDownloads(run.lines);
+  showHistoryButtons();
+}
+
+function stopEditing() {
+  if (view) view.urls.forEach((url) => URL.revokeObjectURL(url));
+  view = null;
+  hideCursors();
+}
+
+function hasUnsavedChanges() {
+  return view !== null && !sameColours(view.table, view.saved);
+}
+
+function sameColours(first, second) {
+  return first.every((value, i) => value === second[i]);
+}
+
+// --- What is drawn -------------------------------------------------------------------------
+
+function drawEdits() {
+  if (view.entries) drawCounter($("after"), view.entries, view.table, view.selected);
+  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
+    view.pointedSwatch);
+  fillPalette($("palette-after"), view.table, { carried: new Set(view.run.swatches.keys()),
+    selected: view.selected });
+}
+
+// --- Pointing ------------------------------------------------------------------------------
+
+function entryAt(column, row) {
+  return view.entries ? view.entries[row * WIDTH + column] : null;
+}
+
+function point(column, row) {
+  if (!view) return;
+  view.cursor = { column, row };
+  const where = `Column ${column}, row ${row} from the top`;
+  const entry = entryAt(column, row);
+  if (entry === null) {
+    $("pointed").textContent = `${where}: this browser cannot tell its palette entry.`;
+    return;
+  }
+  const swatch = view.run.swatches.get(entry);
+  $("pointed").textContent = swatch
+    ? `${where}: palette entry ${entry}, set by the swatch pixel at column ${swatch.column}, ` +
+      `row ${swatch.row} from the top (${REGION_NAMES[swatch.region]}).`
+    : `${where}: palette entry ${entry}, kept from the prototype.`;
+  view.pointedSwatch = swatch ?? null;
+  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
+    view.pointedSwatch);
+  showCursor(column, row);
+  markPointedCells(entry);
+}
+
+const KEY_STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+for (const canvas of [$("before"), $("after")]) {
+  canvas.addEventListener("pointermove", (event) => {
+    const pixel = pixelUnder(canvas, event);
+    point(pixel.column, pixel.row);
+  });
+  canvas.addEventListener("pointerdown", (event) => {
+    const pixel = pixelUnder(canvas, event);
+    point(pixel.column, pixel.row);
+  });
+  canvas.addEventListener("focus", () => view && point(view.cursor.column, view.cursor.row));
+  canvas.addEventListener("keydown", (event) => {
+    if (!view) return;
+    const step = KEY_STEPS[event.key];
+    if (step) {
+      event.preventDefault();
+      const column = Math.min(Math.max(view.cursor.column + step[0], 0), WIDTH - 1);
+      const row = Math.min(Math.max(view.cursor.row + step[1], 0), HEIGHT - 1);
+      point(column, row);
+      return;
+    }
+    if (canvas.id === "after" && (event.key === "Enter" || event.key === " ")) {
+      event.preventDefault();
+      const entry = entryAt(view.cursor.column, view.cursor.row);
+      if (entry !== null) select(entry, event.shiftKey);
+    }
+  });
+}
+
+// --- Selecting -----------------------------------------------------------------------------
+
+function select(entry, adding) {
+  if (!view.run.swatches.has(entry)) {
+    $("selection").textContent = `Palette entry ${entry} is not on the swatch sheet, so ` +
+      "counterpal could not make a counter with it changed; it stays as it is.";
+    return;
+  }
+  if (!adding) {
+    view.selected = new Set([entry]);
+  } else if (view.selected.has(entry)) {
+    view.selected.delete(entry);
+  } else {
+    view.selected.add(entry);
+  }
+  selectionChanged();
+}
+
+// The shades of one part, as the sheet holds them: a row of a grid. A single swatch is alone.
+function selectRow(entry) {
+  const swatch = view.run.swatches.get(entry);
+  if (!swatch || swatch.region === 2) {
+    select(entry, false);
+    return;
+  }
+  view.selected = new Set();
+  for (const [other, place] of view.run.swatches) {
+    if (place.region === swatch.region && place.row === swatch.row) view.selected.add(other);
+  }
+  selectionChanged();
+}
+
+function selectionChanged() {
+  rebase();
+  describeSelection();
+  showControls();
+  drawEdits();
+}
+
+function selectedEntries() {
+  return [...view.selected].sort((a, b) => a - b);
+}
+
+function coloursOfSelection(table) {
+  const entries = selectedEntries();
+  const colours = new Uint8Array(entries.length * 3);
+  entries.forEach((entry, i) => colours.set(table.subarray(entry * 3, entry * 3 + 3), i * 3));
+  return colours;
+}
+
+function rebase() {
+  view.base = { table: view.table.slice(), colours: coloursOfSelection(view.table) };
+}
+
+function describeSelection() {
+  const entries = selectedEntries();
+  if (entries.length === 0) {
+    $("selection").textContent = "Click a pixel of the new counter, a cell of its colour table " +
+      "or a swatch of the sheet to choose a colour to change. Shift-click adds one or takes it " +
+      "away; a double-click takes the whole row of shades.";
+    return;
+  }
+  if (entries.length === 1) {
+    const swatch = view.run.swatches.get(entries[0]);
+    $("selection").textContent = `Palette entry ${entries[0]} selected, ` +
+      `${hexOf(view.table, entries[0])}: set by the swatch pixel at column ${swatch.column}, ` +
+      `row ${swatch.row} from the top (${REGION_NAMES[swatch.region]}).`;
+    return;
+  }
+  $("selection").textContent = `${entries.length} palette entries selected ` +
+    `(${entries.join(", ")}): they change as one part, each keeping its lightness against ` +
+    "the others.";
+}
+
+// Clicks on the new counter, its colour table and the sheet select; a double click takes a row.
+$("after").addEventListener("click", (event) => {
+  const pixel = pixelUnder($("after"), event);
+  const entry = view && entryAt(pixel.column, pixel.row);
+  if (entry !== null) select(entry, event.shiftKey);
+});
+$("after").addEventListener("dblclick", (event) => {
+  const pixel = pixelUnder($("after"), event);
+  const entry = view && entryAt(pixel.column, pixel.row);
+  if (entry !== null) selectRow(entry);
+});
+
+function cellEntry(event) {
+  const cell = event.target.closest("[data-entry]");
+  return view && cell ? Number(cell.dataset.entry) : null;
+}
+$("palette-after").addEventListener("click", (event) => {
+  const entry = cellEntry(event);
+  if (entry !== null) select(entry, event.shiftKey);
+});
+$("palette-after").addEventListener("dblclick", (event) => {
+  const entry = cellEntry(event);
+  if (entry !== null) selectRow(entry);
+});
+
+function swatchEntry(event) {
+  if (!view) return null;
+  const pixel = pixelUnder($("sheet"), event);
+  for (const [entry, swatch] of view.run.swatches) {
+    if (swatch.column === pixel.column && swatch.row === pixel.row) return entry;
+  }
+  return null;
+}
+$("sheet").addEventListener("click", (event) => {
+  const entry = swatchEntry(event);
+  if (entry !== null) select(entry, event.shiftKey);
+});
+$("sheet").addEventListener("dblclick", (event) => {
+  const entry = swatchEntry(event);
+  if (entry !== null) selectRow(entry);
+});
+$("select-row").addEventListener("click", () => {
+  const entries = selectedEntries();
+  if (entries.length > 0) selectRow(entries[0]);
+});
+
+// --- Changing ------------------------------------------------------------------------------
+
+function hexOfRgb(rgb) {
+  return "#" + rgb.map((value) => value.toString(16).padStart(2, "0")).join("");
+}
+
+function rgbOfHex(text) {
+  const digits = /^#?([0-9a-f]{6})$/i.exec(text.trim());
+  if (!digits) return null;
+  const value = parseInt(digits[1], 16);
+  return [value >> 16, (value >> 8) & 0xff, value & 0xff];
+}
+
+function showControls() {
+  const none = view.selected.size === 0;
+  for (const id of EDIT_CONTROLS) $(id).disabled = none;
+  if (none) return;
+  const average = averageColour(code, view.base.colours);
+  const hex = view.selected.size === 1 ? hexOf(view.table, selectedEntries()[0])
+    : hexOfRgb(average.rgb);
+  $("colour").value = hex;
+  $("colour-text").value = hex;
+  showSliders(average.lch);
+}
+
+function showSliders([lightness, chroma, hue]) {
+  $("lightness").value = String(lightness);
+  $("chroma").value = String(chroma);
+  $("hue").value = String(hue);
+  $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
+  $("chroma-value").textContent = chroma.toFixed(3);
+  $("hue-value").textContent = `${Math.round(hue)}°`;
+}
+
+// Shows the selection's colours as `compute` moves them from where the change began; nothing
+// is kept until commit().
+function preview(compute) {
+  if (!view || view.selected.size === 0) return;
+  const started = performance.now();
+  const moved = compute(view.base.colours);
+  view.table = view.base.table.slice();
+  selectedEntries().forEach((entry, i) => view.table.set(moved.subarray(i * 3, i * 3 + 3),
+    entry * 3));
+  drawEdits();
+  // Read by the benchmark: from a change to the counter drawn.
+  document.body.dataset.changeMilliseconds = String(performance.now() - started);
+}
+
+function commit() {
+  if (!view || sameColours(view.table, view.history[view.at])) return;
+  view.history.splice(view.at + 1);
+  view.history.push(view.table.slice());
+  view.at = view.history.length - 1;
+  historyMoved();
+}
+
+function historyMoved() {
+  rebase();
+  describeSelection();
+  showControls();
+  drawEdits();
+  offerDownloads();
+  showHistoryButtons();
+}
+
+function sliderTarget() {
+  return [Number($("lightness").value), Number($("chroma").value), Number($("hue").value)];
+}
+
+$("colour").addEventListener("input", () => {
+  $("colour-text").value = $("colour").value;
+  preview((colours) => recolourTo(code, colours, rgbOfHex($("colour").value)));
+});
+$("colour").addEventListener("change", commit);
+
+$("colour-text").addEventListener("change", () => {
+  const rgb = rgbOfHex($("colour-text").value);
+  if (!rgb) {
+    $("selection").textContent = `"${$("colour-text").value}" is no colour: give one as ` +
+      "#rrggbb, for instance #3a7bd5.";
+    $("colour-text").value = $("colour").value;
+    return;
+  }
+  $("colour").value = hexOfRgb(rgb);
+  preview((colours) => recolourTo(code, colours, rgb));
+  commit();
+});
+
+for (const id of ["hue", "chroma", "lightness"]) {
+  $(id).addEventListener("input", () => {
+    preview((colours) => adjustTo(code, colours, sliderTarget()));
+    const [lightness, chroma, hue] = sliderTarget();
+    $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
+    $("chroma-value").textContent = chroma.toFixed(3);
+    $("hue-value").textContent = `${Math.round(hue)}°`;
+  });
+  $(id).addEventListener("change", commit);
+}
+
+// --- History -------------------------------------------------------------------------------
+
+function undo() {
+  if (!view || view.at === 0) return;
+  view.at -= 1;
+  view.table = view.history[view.at].slice();
+  historyMoved();
+}
+
+function redo() {
+  if (!view || view.at === view.history.length - 1) return;
+  view.at += 1;
+  view.table = view.history[view.at].slice();
+  historyMoved();
+}
+
+function backToGiven() {
+  if (!view) return;
+  view.table = view.given.slice();
+  commit();
+}
+
+function showHistoryButtons() {
+  $("undo").disabled = view.at === 0;
+  $("redo").disabled = view.at === view.history.length - 1;
+  $("reset").disabled = sameColours(view.table, view.given);
+}
+
+$("undo").addEventListener("click", undo);
+$("redo").addEventListener("click", redo);
+$("reset").addEventListener("click", backToGiven);
+
+document.addEventListener("keydown", (event) => {
+  if (!view || !(event.ctrlKey || event.metaKey)) return;
+  if (event.target instanceof HTMLInputElement && event.target.type === "text") return;
+  const key = event.key.toLowerCase();
+  if (key === "z" && !event.shiftKey) {
+    event.preventDefault();
+    undo();
+  } else if ((key === "z" && event.shiftKey) || key === "y") {
+    event.preventDefault();
+    redo();
+  }
+});
+
+// --- Taking it away ------------------------------------------------------------------------
+
+// Both files, made by the counter code from the table as it stands: the sheet by the extraction,
+// the counter by the splice of that sheet into the prototype, as counterpal would.
+function offerDownloads(lines) {
+  const pair = recolouredPair(code, view.prototype, view.table);
+  view.urls.forEach((url) => URL.revokeObjectURL(url));
+  view.urls = [];
+  for (const [id, bytes] of [["download-counter", pair.counter], ["download-sheet", pair.sheet]]) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: "image/bmp" }));
+    view.urls.push(url);
+    $(id).href = url;
+  }
+  $("lines").textContent = (lines ?? pair.lines).join("\n");
+  $("downloads-hint").textContent = view.at === 0
+    ? "counterpal gives this counter from this swatch sheet and your prototype."
+    : "With your changes: counterpal gives this counter from this swatch sheet and your prototype.";
+}
+
+for (const id of ["download-counter", "download-sheet"]) {
+  $(id).addEventListener("click", () => {
+    if (view) view.saved = view.table.slice();
+  });
+}
+
+window.addEventListener("beforeunload", (event) => {
+  if (!hasUnsavedChanges()) return;
+  event.preventDefault();
+  event.returnValue = "";
+});

@@ -1,0 +1,187 @@
+// What the page's tests in Chromium share: the browser and a server for the page, files given by
+// the picker or a drop, downloads, what the page draws read back, and the files' own pixels and
+// colour tables read straight from their bytes to compare with.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { env, need } from "./shared.mjs";
+
+let chromium = null;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  // Reported by ready() in each case.
+}
+
+export function ready(t) {
+  return need(t, chromium, "playwright-core (npm ci)") &&
+    need(t, env.chromium && existsSync(env.chromium), "Debian's chromium (apt-get install chromium)");
+}
+
+// Serves the page's folder on 127.0.0.1, as a user serving the file would.
+function serve() {
+  const folder = dirname(env.page);
+  const server = createServer((request, response) => {
+    const path = join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname));
+    if (!path.startsWith(folder) || !existsSync(path)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+    response.end(readFileSync(path));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+export async function withBrowser(t, body) {
+  const browser = await chromium.launch({ executablePath: env.chromium, args: ["--no-sandbox"] });
+  const server = await serve();
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const origins = {
+    "from disk": pathToFileURL(env.page).href,
+    "over http": `http://127.0.0.1:${server.address().port}/counterpal.html`,
+  };
+  await body(browser, origins);
+}
+
+// A fresh page that records every request and every console message of note.
+export async function open(browser, url, viewport = { width: 1100, height: 900 }) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true });
+  const page = await context.newPage();
+  const seen = { requests: [], messages: [] };
+  page.on("request", (request) => seen.requests.push(request.url()));
+  page.on("console", (message) => {
+    if (["error", "warning"].includes(message.type())) seen.messages.push(message.text());
+  });
+  page.on("pageerror", (error) => seen.messages.push(error.message));
+  await page.goto(url);
+  return { page, seen, context };
+}
+
+export async function pick(page, files) {
+  await page.setInputFiles("#files", files.map((f) => ({
+    name: f.name, mimeType: "image/bmp", buffer: Buffer.from(f.bytes),
+  })));
+}
+
+// As a file manager drops files: a drop event whose DataTransfer holds them, on the page's body.
+export async function drop(page, files) {
+  const transfer = await page.evaluateHandle((given) => {
+    const data = new DataTransfer();
+    for (const { name, base64 } of given) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      data.items.add(new File([bytes], name, { type: "image/bmp" }));
+    }
+    return data;
+  }, files.map((f) => ({ name: f.name, base64: Buffer.from(f.bytes).toString("base64") })));
+  await page.dispatchEvent("body", "dragover", { dataTransfer: transfer });
+  await page.dispatchEvent("body", "drop", { dataTransfer: transfer });
+}
+
+export const COUNTER_LINK = "#download-counter";
+export const SHEET_LINK = "#download-sheet";
+
+export async function download(page, link = COUNTER_LINK) {
+  const [file] = await Promise.all([page.waitForEvent("download"), page.click(link)]);
+  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+}
+
+// Two files' bytes, compared without a diff of thousands of lines when they differ.
+export function assertSameBytes(got, expected, message) {
+  if (got && expected && Buffer.from(got).equals(Buffer.from(expected))) return;
+  const length = Math.min(got?.length ?? 0, expected?.length ?? 0);
+  let first = 0;
+  while (first < length && got[first] === expected[first]) first += 1;
+  assert.fail(`${message}: ${got?.length ?? "no"} bytes, not ${expected?.length ?? "no"}; ` +
+    `the first difference at byte ${first}`);
+}
+
+export function assertNothingLeft(seen, url) {
+  const elsewhere = seen.requests.filter((r) => r !== url && !r.startsWith("blob:"));
+  assert.deepEqual(elsewhere, [], "no request leaves the page");
+  assert.deepEqual(seen.messages, [], "no console error or warning");
+}
+
+// --- What the page shows -------------------------------------------------------------------
+
+// The colour in the middle of each counter pixel of a canvas that shows a whole counter or
+// sheet enlarged: 34 rows from the top of 64 [red, green, blue].
+export async function canvasPixels(page, id) {
+  const flat = await page.evaluate((canvasId) => {
+    // A copy is read, so that the page's own canvas is not slowed by reading it back.
+    const canvas = document.getElementById(canvasId);
+    const copy = new OffscreenCanvas(canvas.width, canvas.height);
+    const context = copy.getContext("2d", { willReadFrequently: true });
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const step = canvas.width / 64;
+    const out = [];
+    for (let row = 0; row < 34; row += 1) {
+      for (let column = 0; column < 64; column += 1) {
+        const at = (Math.floor((row + 0.5) * step) * canvas.width +
+          Math.floor((column + 0.5) * step)) * 4;
+        out.push(data[at], data[at + 1], data[at + 2]);
+      }
+    }
+    return out;
+  }, id);
+  return Array.from({ length: 34 }, (_, row) => Array.from({ length: 64 },
+    (__, column) => flat.slice((row * 64 + column) * 3, (row * 64 + column) * 3 + 3)));
+}
+
+// The colour of each cell of a colour table on the page, entry by entry, as [red, green, blue].
+export async function cellColours(page, id) {
+  return page.evaluate((containerId) => Array.from(
+    document.querySelectorAll(`#${containerId} [data-entry]`),
+    (cell) => getComputedStyle(cell).backgroundColor.match(/\d+/g).slice(0, 3).map(Number)),
+  id);
+}
+
+// --- The files' own colours ----------------------------------------------------------------
+
+// A counter's colour table as [red, green, blue] per entry: the file holds blue, green, red, 0.
+export function colourTable(bmp) {
+  const start = 14 + bmp.readUInt32LE(14);
+  return Array.from({ length: 256 }, (_, entry) =>
+    [bmp[start + entry * 4 + 2], bmp[start + entry * 4 + 1], bmp[start + entry * 4]]);
+}
+
+// A counter's pixels as [red, green, blue], rows from the top, for the uncompressed bottom-up
+// 8-bit and 24-bit files the tests give.
+export function filePixels(bmp) {
+  const pixels = bmp.readUInt32LE(10);
+  const bits = bmp.readUInt16LE(28);
+  const table = bits === 8 ? colourTable(bmp) : null;
+  return Array.from({ length: 34 }, (_, row) => Array.from({ length: 64 }, (__, column) => {
+    const stored = 33 - row;
+    if (table) return table[bmp[pixels + stored * 64 + column]];
+    const at = pixels + stored * 192 + column * 3;
+    return [bmp[at + 2], bmp[at + 1], bmp[at]];
+  }));
+}
+
+// The palette entry of each pixel of an uncompressed 8-bit counter, rows from the top.
+export function fileEntries(bmp) {
+  const pixels = bmp.readUInt32LE(10);
+  return Array.from({ length: 34 }, (_, row) => Array.from({ length: 64 },
+    (__, column) => bmp[pixels + (33 - row) * 64 + column]));
+}
+
+// Where two pictures differ, at most a few places, for a message that shows them.
+export function differences(got, expected) {
+  const places = [];
+  for (let row = 0; row < expected.length; row += 1) {
+    for (let column = 0; column < expected[row].length; column += 1) {
+      if (String(got[row][column]) !== String(expected[row][column])) {
+        places.push(`(${column}, ${row}): ${got[row][column]} not ${expected[row][column]}`);
+      }
+    }
+  }
+  return places.slice(0, 4);
+}
