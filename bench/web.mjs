@@ -1,7 +1,9 @@
 // Measures the page and checks its goals:
 //   1. counterpal.html, one file holding everything, is at most 200 KB;
 //   2. from the files given to the result shown, measured inside the page, the median of 20 runs
-//      of the sample pair in headless Chromium is at most 20 ms.
+//      of the sample pair in headless Chromium is at most 20 ms;
+//   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
+//      21 changes of a whole row is at most 16 ms (one frame).
 // Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
 // `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
 // Prints both figures against their goals; exits 1 if a goal is missed.
@@ -16,6 +18,8 @@ const page = resolve(process.argv[2] ?? join(repo, "build-web", "counterpal.html
 const RUNS = 20;
 const SIZE_GOAL = 200 * 1000;
 const TIME_GOAL = 20;
+const CHANGES = 21;
+const CHANGE_GOAL = 16;
 
 const files = ["swatch_sheet.bmp", "prototype.bmp"].map((name) => ({
   name, mimeType: "image/bmp", buffer: readFileSync(join(repo, "examples", name)),
@@ -33,7 +37,27 @@ for (let run = 0; run <= RUNS; run += 1) {
   const milliseconds = Number(await tab.evaluate(() => document.body.dataset.runMilliseconds));
   if (run > 0) times.push(milliseconds); // the first also waits for the module to compile
 }
+
+// A row of 14 shades selected, then its colour moved as the colour control moves it; each
+// change is timed in the page from the input to the drawing done, then to the next frame.
+await tab.dblclick('#palette-after [data-entry="44"]');
+const changes = [];
+for (let change = 0; change < CHANGES; change += 1) {
+  const hex = `#${(0x203040 + change * 0x050301).toString(16)}`;
+  changes.push(await tab.evaluate((value) => new Promise((resolve) => {
+    const started = performance.now();
+    const control = document.getElementById("colour");
+    control.value = value;
+    control.dispatchEvent(new Event("input", { bubbles: true }));
+    requestAnimationFrame(() => resolve(performance.now() - started));
+  }), hex));
+}
+const drawn = await tab.evaluate(() => Number(document.body.dataset.changeMilliseconds));
 await browser.close();
+
+const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const changeMedian = medianOf(changes);
+const changeMet = changeMedian <= CHANGE_GOAL;
 
 times.sort((a, b) => a - b);
 const median = (times[RUNS / 2 - 1] + times[RUNS / 2]) / 2;
@@ -45,4 +69,7 @@ console.log(`page size: ${(size / 1000).toFixed(1)} KB (goal <= ${SIZE_GOAL / 10
 console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms ` +
   `(fastest ${times[0].toFixed(1)}, slowest ${times[RUNS - 1].toFixed(1)}; goal <= ${TIME_GOAL} ms): ` +
   (timeMet ? "met" : "MISSED"));
-process.exit(sizeMet && timeMet ? 0 : 1);
+console.log(`a change of a row's colour to the next frame, median of ${CHANGES}: ` +
+  `${changeMedian.toFixed(1)} ms (computing and drawing alone, the last: ${drawn.toFixed(1)} ms; ` +
+  `goal <= ${CHANGE_GOAL} ms): ${changeMet ? "met" : "MISSED"}`);
+process.exit(sizeMet && timeMet && changeMet ? 0 : 1);

@@ -49,18 +49,33 @@ function drawCounter(canvas, entries, table, selected) {
   small.getContext("2d").putImageData(pixels, 0, 0);
   const context = enlarged(canvas);
   context.drawImage(small, 0, 0, canvas.width, canvas.height);
-  if (selected.size === 0) return;
-  for (let i = 0; i < entries.length; i += 1) {
-    if (selected.has(entries[i])) markPixel(context, i % WIDTH, Math.floor(i / WIDTH));
-  }
+  const marked = new Set();
+  entries.forEach((entry, i) => selected.has(entry) && marked.add(i));
+  outlineCells(context, marked);
 }
 
-function markPixel(context, column, row) {
-  context.lineWidth = 1;
-  context.strokeStyle = "#fff";
-  context.strokeRect(column * SCALE + 0.5, row * SCALE + 0.5, SCALE - 1, SCALE - 1);
-  context.strokeStyle = MARK;
-  context.strokeRect(column * SCALE + 1.5, row * SCALE + 1.5, SCALE - 3, SCALE - 3);
+// Outlines the edge of a set of counter pixels (numbered row by row from the top left) inside
+// their own cells, so that their colour shows in the middle and their neighbours stay as they are.
+function outlineCells(context, cells) {
+  const band = SCALE / 4;
+  const isIn = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT &&
+    cells.has(row * WIDTH + column);
+  for (const cell of cells) {
+    const column = cell % WIDTH;
+    const row = Math.floor(cell / WIDTH);
+    const [x, y] = [column * SCALE, row * SCALE];
+    const sides = [
+      [!isIn(column - 1, row), x, y, band, SCALE],
+      [!isIn(column + 1, row), x + SCALE - band, y, band, SCALE],
+      [!isIn(column, row - 1), x, y, SCALE, band],
+      [!isIn(column, row + 1), x, y + SCALE - band, SCALE, band],
+    ];
+    for (const [open, left, top, width, height] of sides) {
+      if (!open) continue;
+      context.fillStyle = MARK;
+      context.fillRect(left, top, width, height);
+    }
+  }
 }
 
 // The sheet as given (or extracted), each swatch painted with the colour its entry has now, the
@@ -78,10 +93,12 @@ function drawSheet(canvas, sheetImage, swatches, table, selected, pointedSwatch)
     outline(context, box, "#000", 3);
     outline(context, box, "#fff", 1);
   }
+  const marked = new Set();
   for (const entry of selected) {
     const swatch = swatches.get(entry);
-    if (swatch) markPixel(context, swatch.column, swatch.row);
+    if (swatch) marked.add(swatch.row * WIDTH + swatch.column);
   }
+  outlineCells(context, marked);
   if (pointedSwatch) {
     const box = { left: pointedSwatch.column, top: pointedSwatch.row, right: pointedSwatch.column,
       bottom: pointedSwatch.row };

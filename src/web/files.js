@@ -20,7 +20,10 @@ async function takeFiles(fileList) {
   const names = files.map((file) => file.name);
   const run = runCounterCode(module, inputs, names);
   if (run.code === 0) {
-    await showResult(run, inputs, await Promise.all(pictures), names);
+    // Which entry each pixel has, decoded beside the pictures.
+    const probe = decoded(new Blob([run.indexProbe]), names[run.prototypeInput]);
+    const [given, probeImage] = await Promise.all([Promise.all(pictures), probe]);
+    await showResult(run, inputs, given, probeImage, names);
   } else {
     showRefusal(run);
   }
@@ -69,7 +72,7 @@ function explanationOfCount(run) {
 
 // --- A result ------------------------------------------------------------------------------
 
-async function showResult(run, inputs, pictures, names) {
+async function showResult(run, inputs, pictures, probeImage, names) {
   const prototype = inputs[run.prototypeInput];
   const prototypeName = names[run.prototypeInput];
   const sheetName = run.extracted ? "swatch_NEW.bmp" : names[1 - run.prototypeInput];
@@ -85,10 +88,8 @@ async function showResult(run, inputs, pictures, names) {
     ? "swatch_NEW.bmp, made from the prototype's colours, its swatches outlined"
     : `The swatch sheet, ${sheetName}, its swatches outlined`;
 
-  const [sheetImage, probeImage] = await Promise.all([
-    run.extracted ? decoded(new Blob([sheet]), sheetName) : pictures[1 - run.prototypeInput],
-    decoded(new Blob([run.indexProbe]), prototypeName),
-  ]);
+  const sheetImage = run.extracted ? await decoded(new Blob([sheet]), sheetName)
+    : pictures[1 - run.prototypeInput];
   const problems = [pictures[run.prototypeInput], sheetImage, probeImage]
     .filter((picture) => picture?.problem).map((picture) => picture.problem);
   drawPicture($("before"), pictures[run.prototypeInput].image);
