@@ -1,0 +1,62 @@
+// A counter's colour table as the palette files paint programs load: written exactly, read
+// leniently (comments, names, either line end), and refused, with what was found, when a file is
+// not one of them or does not hold 256 colours.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bytes.h"
+#include "counter/colour.h"
+
+namespace counterpal::palette {
+
+inline constexpr std::size_t kColours = 256;
+using Colours = std::array<colour::Rgb, kColours>;
+
+enum class Format {
+  kGimp,       // .gpl: GIMP, Krita, Aseprite, Inkscape
+  kJasc,       // .pal: Paint Shop Pro's text palette; Aseprite and many others
+  kPhotoshop,  // .act: 768 bytes of red, green, blue, or 772 with the count
+  kHex,        // .hex: one rrggbb line per colour, as palette sites publish them
+};
+
+// The file's bytes; `name` is the palette's name in a GIMP palette.
+ByteBuffer write(Format format, const Colours& colours, std::string_view name);
+std::string_view extensionOf(Format format);  // ".gpl", ".pal", ".act", ".hex"
+
+// Why a file gives no colour table, in the order the reading meets it.
+enum class Problem {
+  kUnknownKind,     // neither its name nor its first line says which palette it is
+  kBadLine,         // a line that is no colour (line, text)
+  kValueTooLarge,   // a red, green or blue above 255 (line, value)
+  kCountMismatch,   // a JASC palette whose stated count differs from its colours (count, found)
+  kPhotoshopShort,  // an .act of another length than 768 or 772 bytes (found)
+  kNot256,          // any other number of colours than 256 (found)
+};
+
+struct Reading {
+  Colours colours{};
+  std::optional<Problem> problem;
+  long line = 0;     // kBadLine, kValueTooLarge: counted from 1
+  long value = 0;    // kValueTooLarge: the value; kCountMismatch: the count stated
+  long found = 0;    // kCountMismatch, kNot256: colours found; kPhotoshopShort: bytes
+  std::string text;  // kBadLine: the line, cut to 40 characters
+};
+
+// Reads a palette file of any of the formats above, by its name's extension, or else by its first
+// line. Never reads outside `bytes`.
+Reading read(std::string_view fileName, ByteView bytes);
+
+// The refusal in plain words, naming the file: what was found and what a palette needs.
+std::string findingOf(std::string_view fileName, const Reading& reading);
+
+// Which entries of `given` other than those in `changeable` differ from `current`, as a sentence
+// naming the file and saying why they were left as they are; empty when none differ.
+std::string keptEntriesNote(std::string_view fileName, const Colours& given, const Colours& current,
+                            const std::vector<int>& changeable);
+
+}  // namespace counterpal::palette

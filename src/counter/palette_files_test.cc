@@ -1,0 +1,183 @@
+#include "counter/palette_files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace counterpal::palette {
+namespace {
+
+// Entry n is (n, 255 - n, n * 7 mod 256): every channel differs between neighbours.
+Colours numbered() {
+  Colours colours;
+  for (std::size_t n = 0; n < kColours; ++n) {
+    colours[n] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(255 - n),
+                  static_cast<std::uint8_t>(n * 7)};
+  }
+  return colours;
+}
+
+ByteBuffer bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+std::string textOf(const ByteBuffer& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// 256 lines made by `line(n)` for entry n, after `header`, each ended by `end`.
+std::string lines(const std::string& header, const std::function<std::string(int)>& line,
+                  const std::string& end = "\n", int count = 256) {
+  std::string text = header;
+  for (int n = 0; n < count; ++n) text += line(n) + end;
+  return text;
+}
+
+std::string rgb(int n) {
+  return std::to_string(n) + " " + std::to_string(255 - n) + " " + std::to_string(n * 7 % 256);
+}
+
+TEST(PaletteFiles, WritesEachFormatAsItsReadersExpect) {
+  const ByteBuffer gpl = write(Format::kGimp, numbered(), "counter_NEW");
+  EXPECT_TRUE(textOf(gpl).starts_with(
+      "GIMP Palette\nName: counter_NEW\nColumns: 16\n#\n  0 255   0\t0\n  1 254   7\t1\n"));
+  EXPECT_TRUE(textOf(gpl).ends_with("255   0 249\t255\n"));
+
+  const ByteBuffer pal = write(Format::kJasc, numbered(), "ignored");
+  EXPECT_TRUE(textOf(pal).starts_with("JASC-PAL\r\n0100\r\n256\r\n0 255 0\r\n1 254 7\r\n"));
+  EXPECT_TRUE(textOf(pal).ends_with("\r\n255 0 249\r\n"));
+
+  const ByteBuffer act = write(Format::kPhotoshop, numbered(), "ignored");
+  ASSERT_EQ(768u, act.size());
+  EXPECT_EQ((ByteBuffer{0, 255, 0, 1, 254, 7}), ByteBuffer(act.begin(), act.begin() + 6));
+
+  const ByteBuffer hex = write(Format::kHex, numbered(), "ignored");
+  EXPECT_TRUE(textOf(hex).starts_with("00ff00\n01fe07\n"));
+  EXPECT_EQ(256u * 7, hex.size());
+}
+
+TEST(PaletteFiles, ReadsBackWhatItWrites) {
+  for (const Format format : {Format::kGimp, Format::kJasc, Format::kPhotoshop, Format::kHex}) {
+    const std::string name = "counter_NEW" + std::string(extensionOf(format));
+    const Reading reading = read(name, write(format, numbered(), "counter_NEW"));
+    EXPECT_FALSE(reading.problem) << name << ": " << findingOf(name, reading);
+    EXPECT_EQ(numbered(), reading.colours) << name;
+  }
+}
+
+// What these formats allow in the wild.
+TEST(PaletteFiles, ReadsWhatOtherProgramsWrite) {
+  std::string act(768, '\0');
+  for (int n = 0; n < 256; ++n) {
+    act[3 * static_cast<std::size_t>(n)] = static_cast<char>(n);
+    act[3 * static_cast<std::size_t>(n) + 1] = static_cast<char>(255 - n);
+    act[3 * static_cast<std::size_t>(n) + 2] = static_cast<char>(n * 7);
+  }
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"crlf, comments, names.gpl",
+       lines(
+           "GIMP Palette\r\nName: Counter colours\r\nColumns: 8\r\n# made by hand\r\n\r\n",
+           [](int n) { return rgb(n) + "\tshade " + std::to_string(n); }, "\r\n")},
+      {"tabs and no names.gpl", lines("\xEF\xBB\xBFGIMP Palette\n#\n",
+                                      [](int n) {
+                                        return "\t" + std::to_string(n) + "\t" +
+                                               std::to_string(255 - n) + "\t" +
+                                               std::to_string(n * 7 % 256);
+                                      })},
+      {"no line end at the end.gpl", lines("GIMP Palette\n", rgb) + "# the end"},
+      {"lf.pal", lines("JASC-PAL\n0100\n256\n", rgb)},
+      {"with alpha.pal",
+       lines(
+           "JASC-PAL\r\n0100\r\n256\r\n", [](int n) { return rgb(n) + " 255"; }, "\r\n")},
+      {"hashes and blank lines.hex", lines("\n",
+                                           [](int n) {
+                                             return "#" +
+                                                    textOf(write(Format::kHex, numbered(), ""))
+                                                        .substr(static_cast<std::size_t>(n) * 7,
+                                                                6) +
+                                                    "\r\n";
+                                           })},
+      {"counted.act", act + std::string{'\x01', '\x00', '\xff', '\xff'}},
+      {"no extension", lines("GIMP Palette\n", rgb)},
+      {"UPPER CASE.GPL", lines("GIMP Palette\n", rgb)},
+  };
+  for (const auto& c : cases) {
+    const Reading reading = read(c.name, bytesOf(c.text));
+    EXPECT_FALSE(reading.problem) << c.name << ": " << findingOf(c.name, reading);
+    EXPECT_EQ(numbered(), reading.colours) << c.name;
+  }
+}
+
+TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
+  const std::string gpl = lines("GIMP Palette\n", rgb);
+  const struct {
+    const char* name;
+    std::string text;
+    std::string finding;
+  } cases[] = {
+      {"notes.txt", "hello",
+       "notes.txt is not a palette file this page reads: a GIMP palette (.gpl), a JASC palette "
+       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+      {"empty.gpl", "",
+       "empty.gpl is not a palette file this page reads: a GIMP palette (.gpl), a JASC palette "
+       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+      {"microsoft.pal", "RIFF\x10\0\0\0PAL data",
+       "microsoft.pal is not a palette file this page reads: a GIMP palette (.gpl), a JASC "
+       "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+      {"short.gpl", lines("GIMP Palette\n", rgb, "\n", 255),
+       "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too."},
+      {"long.hex", std::string(textOf(write(Format::kHex, numbered(), ""))) + "ffffff\n",
+       "long.hex holds 257 colours; a counter's colour table has 256, so the palette must too."},
+      {"bright.gpl", gpl.substr(0, gpl.find("\n3 ")) + "\n3 252 300\n",
+       "bright.gpl has the value 300 on line 5; red, green and blue go from 0 to 255."},
+      {"words.gpl", "GIMP Palette\n0 0 zero\n",
+       "words.gpl has a line that is no colour: line 2, \"0 0 zero\"; a colour is red, green "
+       "and blue."},
+      {"negative.pal", "JASC-PAL\n0100\n256\n-1 0 0\n",
+       "negative.pal has a line that is no colour: line 4, \"-1 0 0\"; a colour is red, green "
+       "and blue."},
+      {"miscounted.pal", lines("JASC-PAL\n0100\n255\n", rgb),
+       "miscounted.pal says it holds 255 colours but has 256."},
+      {"sixteen.pal", lines("JASC-PAL\n0100\n16\n", rgb, "\n", 16),
+       "sixteen.pal holds 16 colours; a counter's colour table has 256, so the palette must too."},
+      {"cut.act", std::string(700, 'x'),
+       "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count."},
+      {"counted.act", std::string(768, 'x') + std::string{'\0', '\xc8', '\xff', '\xff'},
+       "counted.act holds 200 colours; a counter's colour table has 256, so the palette must too."},
+      {"odd.hex", "ff00ff\nff00f\n",
+       "odd.hex has a line that is no colour: line 2, \"ff00f\"; a colour is red, green and "
+       "blue."},
+  };
+  for (const auto& c : cases) {
+    const Reading reading = read(c.name, bytesOf(c.text));
+    EXPECT_TRUE(reading.problem) << c.name;
+    EXPECT_EQ(c.finding, findingOf(c.name, reading)) << c.name;
+  }
+}
+
+TEST(PaletteFiles, NamesTheEntriesItCouldNotChange) {
+  Colours given = numbered();
+  const Colours current = numbered();
+  const std::vector<int> changeable = {2, 3, 4, 5};
+  EXPECT_EQ("", keptEntriesNote("p.gpl", given, current, changeable));
+  given[3] = {1, 2, 3};  // changeable: not named
+  EXPECT_EQ("", keptEntriesNote("p.gpl", given, current, changeable));
+  given[0] = {1, 2, 3};
+  EXPECT_EQ(
+      "In p.gpl, entry 0 differs from the prototype's and was left as the prototype has "
+      "it: the swatch sheet does not carry it, so counterpal could not make such a counter.",
+      keptEntriesNote("p.gpl", given, current, changeable));
+  given[1] = given[7] = given[8] = given[9] = given[255] = {9, 9, 9};
+  EXPECT_EQ(
+      "In p.gpl, entries 0\u20131, 7\u20139 and 255 differ from the prototype's and were "
+      "left as the prototype has them: the swatch sheet does not carry them, so counterpal "
+      "could not make such a counter.",
+      keptEntriesNote("p.gpl", given, current, changeable));
+}
+
+}  // namespace
+}  // namespace counterpal::palette
