@@ -1,6 +1,7 @@
-// Writes the fuzzer's seed corpus: a valid pair in both orders, a failing case for each counter
-// test, and short files. Each seed is two length bytes, the first file, then the second.
-// Usage: make_fuzz_corpus OUTPUT_FOLDER
+// Writes the fuzzers' seed corpora. For the counter stages: a valid pair in both orders, a failing
+// case for each counter test, and short files; each seed is two length bytes, the first file,
+// then the second. For the sheet pictures the page reads: a sheet as each kind of file.
+// Usage: make_fuzz_corpus OUTPUT_FOLDER [PICTURE_OUTPUT_FOLDER]
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -33,11 +34,50 @@ Bytes seed(const Bytes& first, const Bytes& second) {
   return out;
 }
 
+bool writeSeeds(const std::string& folder, const std::vector<Bytes>& seeds) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  for (std::size_t i = 0; i < seeds.size(); ++i) {
+    std::ofstream out(folder + "/seed-" + std::to_string(i), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(seeds[i].data()),
+              static_cast<std::streamsize>(seeds[i].size()));
+    if (!out) {
+      std::cerr << "make_fuzz_corpus: cannot write into " << folder << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<Bytes> pictureSeeds(const Bytes& sheet) {
+  const auto pixelAt = [](int column, int row) {
+    return counter_files::Rgba{static_cast<std::uint8_t>(column * 4),
+                               static_cast<std::uint8_t>(row * 7), 99,
+                               static_cast<std::uint8_t>(row == 0 ? 3 : 255)};
+  };
+  std::array<counter_files::Rgb, 256> table{};
+  std::array<counter_files::Rgb, 16> sixteen{};
+  for (std::size_t n = 0; n < 16; ++n) table[n] = sixteen[n] = {static_cast<std::uint8_t>(n), 9, 1};
+  const auto indexAt = [](int column, int row) {
+    return static_cast<std::uint8_t>((column / 5 + row) % 16);
+  };
+  return {
+      sheet,
+      counter_files::thirtyTwoBitSheet(pixelAt, false, 40),
+      counter_files::thirtyTwoBitSheet(pixelAt, true, 124),
+      counter_files::prototypeCounter(table, indexAt, 0, {.infoHeaderSize = 124, .rle8 = true}),
+      counter_files::fourBitSheet(sixteen, indexAt),
+      counter_files::pngSheet(pixelAt),
+      counter_files::pngSheet(pixelAt, 100000),
+      counter_files::pngSheet(pixelAt, std::nullopt, true),
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_fuzz_corpus OUTPUT_FOLDER\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: make_fuzz_corpus OUTPUT_FOLDER [PICTURE_OUTPUT_FOLDER]\n";
     return 2;
   }
   const Bytes sheet = counter_files::swatchSheet([](int column, int row) {
@@ -68,16 +108,7 @@ int main(int argc, char** argv) {
       seed({}, {}),
       seed({'B', 'M'}, cutTo(prototype, 30)),
   };
-  std::error_code ignored;
-  std::filesystem::create_directories(argv[1], ignored);
-  for (std::size_t i = 0; i < seeds.size(); ++i) {
-    std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(seeds[i].data()),
-              static_cast<std::streamsize>(seeds[i].size()));
-    if (!out) {
-      std::cerr << "make_fuzz_corpus: cannot write into " << argv[1] << "\n";
-      return 1;
-    }
-  }
+  if (!writeSeeds(argv[1], seeds)) return 1;
+  if (argc == 3 && !writeSeeds(argv[2], pictureSeeds(sheet))) return 1;
   return 0;
 }

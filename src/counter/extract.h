@@ -10,6 +10,9 @@ namespace counterpal {
 // 251-255 of a prototype that passed checkPrototype, its colour table where `prototypeLayout`
 // puts it, each where the swatch reading takes it from; every other pixel is neutral grey. The
 // sheet has the standard header, whatever the prototype's.
+// A 24-bit counter with the standard header whose every pixel is neutral grey.
+ByteBuffer blankSwatchSheet();
+
 ByteBuffer extractSwatchSheet(ByteView prototype, const layout::PrototypeLayout& prototypeLayout);
 
 }  // namespace counterpal

@@ -1,0 +1,80 @@
+#include "counter/png.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "counter/layout.h"
+
+// stb_image, for PNG only and from memory only.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_ASSERT(x) ((void)0)
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace counterpal::picture {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
+constexpr int kRgba = 4;
+
+template <std::size_t N>
+bool startsWith(ByteView file, const std::array<std::uint8_t, N>& signature) {
+  if (file.size() < N) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (file[i] != signature[i]) return false;
+  }
+  return true;
+}
+
+struct StbFree {
+  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+}  // namespace
+
+Reading decodePng(ByteView file) {
+  if (file.size() > static_cast<std::size_t>(INT_MAX)) return refused(Problem::kUnreadable);
+  const auto* bytes = file.data();
+  const auto length = static_cast<int>(file.size());
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
+    return refused(Problem::kUnreadable);
+  }
+  if (stbi_is_16_bit_from_memory(bytes, length) != 0) return refused(Problem::kSixteenBits);
+  if (width != layout::kWidth || height != layout::kHeight) {
+    Reading reading = refused(Problem::kWrongSize);
+    reading.width = width;
+    reading.height = height;
+    return reading;
+  }
+  const std::unique_ptr<stbi_uc, StbFree> pixels(
+      stbi_load_from_memory(bytes, length, &width, &height, &channels, kRgba));
+  if (!pixels) return refused(Problem::kUnreadable);
+
+  Reading reading;
+  reading.width = width;
+  reading.height = height;
+  reading.kind = "a PNG";
+  reading.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::size_t i = 0; i < reading.pixels.size(); ++i) {
+    const stbi_uc* pixel = pixels.get() + kRgba * i;
+    reading.pixels[i] = {pixel[0], pixel[1], pixel[2], pixel[3]};
+  }
+  return reading;
+}
+
+Reading decodeSheetPicture(ByteView file) {
+  if (startsWith(file, kPngSignature)) return decodePng(file);
+  if (startsWith(file, kJpegSignature)) return refused(Problem::kLossy);
+  return decodeBmp(file);
+}
+
+}  // namespace counterpal::picture
