@@ -15,4 +15,10 @@ ByteBuffer blankSwatchSheet();
 
 ByteBuffer extractSwatchSheet(ByteView prototype, const layout::PrototypeLayout& prototypeLayout);
 
+// Paints palette entries 2-127, 144-243 and 251-255 of a prototype into the swatch pixels of a
+// 24-bit sheet that passed the counter check, its pixels where `sheetLayout` puts them; every
+// other byte of the sheet stays as it is.
+void paintSwatches(ByteBuffer& sheet, const layout::SwatchSheetLayout& sheetLayout,
+                   ByteView prototype, const layout::PrototypeLayout& prototypeLayout);
+
 }  // namespace counterpal

@@ -107,6 +107,34 @@ TEST(ExtractSwatchSheet, RoundTripGivesBackThePrototype) {
   }
 }
 
+// Into the artist's own sheet, whatever its header: the swatches take the entries, every other
+// byte stays, and the sheet gives the prototype's colours back.
+TEST(PaintSwatches, ChangesOnlyTheSwatchPixelsOfASheet) {
+  for (const std::uint32_t header : {40u, 124u}) {
+    const ByteBuffer original = testing::tellTaleSheet({.infoHeaderSize = header, .gap = 6});
+    const ByteBuffer prototype = testing::numberedPrototype({.infoHeaderSize = 108});
+    ByteBuffer sheet = original;
+    const auto sheetLayout = swatchSheetLayoutOf(sheet).value();
+    const auto prototypeLayout = prototypeLayoutOf(prototype).value();
+    paintSwatches(sheet, sheetLayout, prototype, prototypeLayout);
+
+    std::set<std::size_t> swatchBytes;
+    for (const layout::Swatch& swatch : layout::allSwatches()) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t at = sheetLayout.pixelOffset(swatch.place) + i;
+        swatchBytes.insert(at);
+        EXPECT_EQ(prototype[prototypeLayout.entryOffset(swatch.entry) + i], sheet[at])
+            << "entry " << swatch.entry << ", header " << header;
+      }
+    }
+    ASSERT_EQ(original.size(), sheet.size());
+    for (std::size_t at = 0; at < sheet.size(); ++at) {
+      if (swatchBytes.contains(at)) continue;
+      EXPECT_EQ(original[at], sheet[at]) << "byte " << at;
+    }
+  }
+}
+
 TEST(CheckPrototype, TakesOnlyAnEightBitCounterWithItsWholeColourTable) {
   const ByteBuffer prototype = testing::numberedPrototype();
   const struct {
