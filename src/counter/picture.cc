@@ -190,10 +190,10 @@ Reading coloured(ByteView file, const layout::HeaderFields& fields, const Indice
   const std::uint32_t stated = layout::littleEndianField(file, kColoursUsedOffset, 4);
   const std::uint32_t most = 1u << bits;
   const std::uint32_t entries = stated == 0 || stated > most ? most : stated;
-  const std::uint64_t tableStart = fields.headersEnd();
-  if (tableStart + std::uint64_t{entries} * kTableEntrySize > file.size()) {
+  if (fields.headersEnd() + std::uint64_t{entries} * kTableEntrySize > file.size()) {
     return refused(Problem::kUnreadable);
   }
+  const auto tableStart = static_cast<std::size_t>(fields.headersEnd());  // inside the file
   Reading reading = sized(layout::kWidth, layout::kHeight, kindOf(bits));
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= entries) return refused(Problem::kUnreadable);

@@ -87,13 +87,15 @@ function swatchesOf(module) {
 }
 
 // The two files the page offers for a colour table being edited: the swatch sheet painted with
-// its carried colours, and the counter `counterpal` makes from that sheet and the prototype.
-function recolouredPair(module, prototype, table) {
+// its carried colours (the artist's own `sheet` when there is one, else a blank one), and the
+// counter `counterpal` makes from that sheet and the prototype.
+function recolouredPair(module, prototype, table, sheet = null) {
   const prototypeAt = copyIn(module, prototype);
   const tableAt = copyIn(module, table);
-  const code = module._cp_recoloured(prototypeAt, prototype.length, tableAt);
-  module._free(prototypeAt);
-  module._free(tableAt);
+  const sheetAt = copyIn(module, sheet ?? new Uint8Array(0));
+  const code = module._cp_recoloured(prototypeAt, prototype.length, tableAt, sheetAt,
+    sheet ? sheet.length : 0);
+  [prototypeAt, tableAt, sheetAt].forEach((at) => module._free(at));
   return {
     code,
     counter: bytesAt(module, module._cp_output(), module._cp_output_size()),
@@ -146,4 +148,59 @@ function averageColour(module, colours) {
   };
   [lchAt, rgbAt, coloursAt].forEach((at) => module._free(at));
   return average;
+}
+
+// --- What paint programs save ----------------------------------------------------------------
+
+const PALETTE_FORMATS = [
+  { extension: ".gpl", label: "GIMP palette (.gpl)" },
+  { extension: ".pal", label: "JASC palette (.pal)" },
+  { extension: ".act", label: "Photoshop colour table (.act)" },
+  { extension: ".hex", label: "hex list (.hex)" },
+];
+
+// A file handed in under its name: `read(at, size)` gives 0 or 1, as the module's readers do.
+function readNamed(module, name, bytes, read) {
+  setNames(module, [name]);
+  const at = copyIn(module, bytes);
+  const code = read(at, bytes.length);
+  module._free(at);
+  return code;
+}
+
+// A palette file's 256 colours, or why it gives none.
+function readPalette(module, name, bytes) {
+  if (readNamed(module, name, bytes, module._cp_read_palette) !== 0) {
+    return { finding: module.UTF8ToString(module._cp_finding()) };
+  }
+  return { colours: bytesAt(module, module._cp_palette(), ENTRIES * 3) };
+}
+
+// The sentence naming the entries of a palette that stay as the prototype has them.
+function keptEntries(module, name, given, current) {
+  setNames(module, [name]);
+  const givenAt = copyIn(module, given);
+  const currentAt = copyIn(module, current);
+  const note = module.UTF8ToString(module._cp_kept_entries(givenAt, currentAt));
+  [givenAt, currentAt].forEach((at) => module._free(at));
+  return note;
+}
+
+// The colour table as the palette file of PALETTE_FORMATS[format].
+function paletteFile(module, table, format) {
+  const at = copyIn(module, table);
+  const fileAt = module._cp_palette_file(at, format);
+  const bytes = bytesAt(module, fileAt, module._cp_palette_file_size());
+  module._free(at);
+  return bytes;
+}
+
+// A swatch sheet as the artist saved it (PNG, or a BMP of any kind) as the 24-bit sheet of its
+// pixels, with what it was read as; or why it cannot be one.
+function readSheet(module, name, bytes) {
+  if (readNamed(module, name, bytes, module._cp_read_sheet) !== 0) {
+    return { finding: module.UTF8ToString(module._cp_finding()) };
+  }
+  return { sheet: bytesAt(module, module._cp_sheet(), module._cp_sheet_size()),
+    kind: module.UTF8ToString(module._cp_lines()) };
 }

@@ -23,12 +23,14 @@
 //                                 palette entry; cp_index_probe_size() its length
 //
 // Recolouring, where colours are 3 bytes each (red, green, blue):
-//   int cp_recoloured(const uint8_t* prototype, size_t size, const uint8_t* colours)
+//   int cp_recoloured(const uint8_t* prototype, size_t size, const uint8_t* colours,
+//                     const uint8_t* sheet, size_t sheetSize)
 //       The pair the page offers after a change: `colours` is the whole colour table being edited
-//       (256 colours); its entries that the swatch sheet carries are painted into a sheet by the
-//       extraction, and that sheet is spliced into the prototype as `counterpal` does. Returns 0
-//       with counter_NEW.bmp as the output and swatch_NEW.bmp as cp_sheet(), or 1 (with the line
-//       and finding) for a prototype the counter check refuses.
+//       (256 colours); its entries that the swatch sheet carries are painted into the swatches of
+//       `sheet` (a 24-bit sheet the counter check passes), or of a blank sheet by the extraction
+//       when sheetSize is 0, and that sheet is spliced into the prototype as `counterpal` does.
+//       Returns 0 with counter_NEW.bmp as the output and swatch_NEW.bmp as cp_sheet(), or 1
+//       (with the line and finding) when the counter check refuses the two.
 //   const uint8_t* cp_sheet()     that sheet; cp_sheet_size() its length (0 otherwise)
 //   void cp_recolour(const uint8_t* colours, int count, const uint8_t* target, uint8_t* out)
 //       `count` colours moved as one part so that their average becomes `target`; one colour
@@ -37,6 +39,21 @@
 //       likewise towards an average given as OKLCH lightness (0-1), chroma and hue (degrees)
 //   void cp_average(const uint8_t* colours, int count, double* lch, uint8_t* rgb)
 //       the average of `count` colours as OKLCH, and as the nearest byte colour
+//
+// What paint programs save, read with the first name of cp_set_names as the file's name:
+//   int cp_read_palette(const uint8_t* file, size_t size)
+//       A palette file (.gpl, .pal, .act, .hex): 0 with its 256 colours at cp_palette(), or 1
+//       with why in cp_finding()
+//   const char* cp_kept_entries(const uint8_t* palette, const uint8_t* current)
+//       which entries of `palette` that the sheet does not carry differ from `current` (both 256
+//       colours), as a sentence naming the file; empty when none
+//   const uint8_t* cp_palette_file(const uint8_t* colours, int format)
+//       the 256 colours as a palette file: 0 .gpl, 1 .pal, 2 .act, 3 .hex;
+//       cp_palette_file_size() its length
+//   int cp_read_sheet(const uint8_t* file, size_t size)
+//       A swatch sheet as saved (PNG, or BMP of 32, 24, 8, 4 or 1 bits): 0 with the 24-bit sheet
+//       of its pixels as cp_sheet() and what it was in cp_lines() ("a PNG"), or 1 with why in
+//       cp_finding()
 //
 // At any time:
 //   void cp_set_names(const char* first, const char* second)  the names findings use (UTF-8)
@@ -59,6 +76,8 @@
 #include "counter/extract.h"
 #include "counter/findings.h"
 #include "counter/layout.h"
+#include "counter/palette_files.h"
+#include "counter/png.h"
 #include "counter/splice.h"
 #include "counter/swatch.h"
 #include "outputs.h"
@@ -71,6 +90,7 @@ struct Outcome {
   std::string finding;
   ByteBuffer output;
   ByteBuffer sheet;
+  palette::Colours palette{};
   int prototypeInput = -1;
   std::size_t paletteStart = 0;
   ByteBuffer indexProbe;
@@ -78,6 +98,8 @@ struct Outcome {
 
 Outcome outcome;
 std::array<std::string, 2> names{"first file", "second file"};
+ByteBuffer paletteFile;
+std::string keptEntries;
 
 int refuse(Failure failure, std::span<const NamedInput> inputs) {
   outcome.lines = std::string(messageOf(failure)) + "\n";
@@ -158,6 +180,19 @@ void put(const std::vector<colour::Rgb>& colours, std::uint8_t* out) {
   }
 }
 
+palette::Colours paletteOf(const std::uint8_t* colours) {
+  palette::Colours out;
+  for (std::size_t i = 0; i < out.size(); ++i, colours += 3)
+    out[i] = {colours[0], colours[1], colours[2]};
+  return out;
+}
+
+std::vector<int> carriedEntries() {
+  std::vector<int> entries;
+  for (const layout::Swatch& swatch : layout::allSwatches()) entries.push_back(swatch.entry);
+  return entries;
+}
+
 // The prototype with the carried entries of `colours` (red, green, blue) in its colour table,
 // grown to hold the whole table, ready for the extraction.
 ByteBuffer withCarriedColours(ByteView prototype, const layout::PrototypeLayout& where,
@@ -202,17 +237,75 @@ EMSCRIPTEN_KEEPALIVE int cp_extract(const std::uint8_t* prototype, std::size_t s
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_recoloured(const std::uint8_t* prototype, std::size_t size,
-                                       const std::uint8_t* colours) {
+                                       const std::uint8_t* colours, const std::uint8_t* sheet,
+                                       std::size_t sheetSize) {
   outcome = {};
   const ByteBuffer buffer = bytesOf(prototype, size);
+  ByteBuffer painted = bytesOf(sheet, sheetSize);
   const NamedInput inputs[] = {{names[0], buffer}};
   // Not checkPrototype: a prototype cut inside the last stretch passes in a pair, and grows.
   const std::optional<layout::PrototypeLayout> where = prototypeLayoutOf(buffer);
   if (!where) return refuse(checkPrototype(buffer).value_or(Failure::kFirstNotCounter), inputs);
-  ByteBuffer sheet = extractSwatchSheet(withCarriedColours(buffer, *where, colours), *where);
-  const int code = transfer(sheet, buffer);
-  outcome.sheet = std::move(sheet);
+  const ByteBuffer coloured = withCarriedColours(buffer, *where, colours);
+  const std::optional<layout::SwatchSheetLayout> sheetLayout = swatchSheetLayoutOf(painted);
+  if (painted.empty() || !sheetLayout) {
+    painted = extractSwatchSheet(coloured, *where);
+  } else {
+    paintSwatches(painted, *sheetLayout, coloured, *where);
+  }
+  const int code = transfer(painted, buffer);
+  outcome.sheet = std::move(painted);
   return code;
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_read_palette(const std::uint8_t* file, std::size_t size) {
+  outcome = {};
+  const palette::Reading reading = palette::read(names[0], ByteView(file, size));
+  if (reading.problem) {
+    outcome.finding = palette::findingOf(names[0], reading);
+    return 1;
+  }
+  outcome.palette = reading.colours;
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_palette() {
+  static std::array<std::uint8_t, 3 * palette::kColours> bytes;
+  for (std::size_t i = 0; i < palette::kColours; ++i) {
+    bytes[3 * i] = outcome.palette[i].red;
+    bytes[3 * i + 1] = outcome.palette[i].green;
+    bytes[3 * i + 2] = outcome.palette[i].blue;
+  }
+  return bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cp_kept_entries(const std::uint8_t* given,
+                                                 const std::uint8_t* current) {
+  keptEntries =
+      palette::keptEntriesNote(names[0], paletteOf(given), paletteOf(current), carriedEntries());
+  return keptEntries.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_palette_file(const std::uint8_t* colours, int format) {
+  paletteFile = palette::write(static_cast<palette::Format>(format), paletteOf(colours),
+                               std::string(kOutputName.substr(0, kOutputName.find('.'))));
+  return paletteFile.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_palette_file_size() {
+  return paletteFile.size();
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_read_sheet(const std::uint8_t* file, std::size_t size) {
+  outcome = {};
+  picture::Sheet sheet = picture::sheetOf(picture::decodeSheetPicture(ByteView(file, size)));
+  if (sheet.bytes.empty()) {
+    outcome.finding = picture::findingOf(names[0], sheet.reading);
+    return 1;
+  }
+  outcome.lines = sheet.reading.kind;
+  outcome.sheet = std::move(sheet.bytes);
+  return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_sheet() {

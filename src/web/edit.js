@@ -11,10 +11,12 @@ let view = null; // the counter shown and being edited: see startEditing
 const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "select-row"];
 
 // `run` is the counter code's outcome for the files given; `given` the colour table the edits
-// start from (the new counter's, or the prototype's own).
-function startEditing({ run, prototype, given, entries, sheetImage, names }) {
+// start from (the new counter's, the prototype's own, or a palette file's); `sheet` the 24-bit
+// sheet whose swatches the downloads repaint (null: a blank one); `lines` the console lines to
+// show before any change (null: those of counterpal on the sheet offered).
+function startEditing({ run, prototype, given, entries, sheetImage, sheet, names, lines }) {
   view = {
-    run, prototype, given, entries, sheetImage, names,
+    run, prototype, given, entries, sheetImage, sheet, names,
     table: given.slice(),
     history: [given.slice()],
     at: 0,
@@ -29,7 +31,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, names }) {
   describeSelection();
   showControls();
   drawEdits();
-  offerDownloads(run.lines);
+  offerDownloads(lines);
   showHistoryButtons();
 }
 
@@ -383,14 +385,18 @@ document.addEventListener("keydown", (event) => {
 // Both files, made by the counter code from the table as it stands: the sheet by the extraction,
 // the counter by the splice of that sheet into the prototype, as counterpal would.
 function offerDownloads(lines) {
-  const pair = recolouredPair(code, view.prototype, view.table);
+  const pair = recolouredPair(code, view.prototype, view.table, view.sheet);
   view.urls.forEach((url) => URL.revokeObjectURL(url));
   view.urls = [];
-  for (const [id, bytes] of [["download-counter", pair.counter], ["download-sheet", pair.sheet]]) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: "image/bmp" }));
+  const offer = (id, bytes, type) => {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     view.urls.push(url);
     $(id).href = url;
-  }
+  };
+  offer("download-counter", pair.counter, "image/bmp");
+  offer("download-sheet", pair.sheet, "image/bmp");
+  PALETTE_FORMATS.forEach((_, format) => offer(`download-palette-${format}`,
+    paletteFile(code, view.table, format), "application/octet-stream"));
   $("lines").textContent = (lines ?? pair.lines).join("\n");
   $("downloads-hint").textContent = view.at === 0
     ? "counterpal gives this counter from this swatch sheet and your prototype."

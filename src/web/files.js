@@ -1,42 +1,172 @@
 "use strict";
 // This part: taking the files the artist gives, running the counter code on them, and showing
-// the refusal or the result.
+// the refusal or the result. Two BMP counters go through the counter code exactly as counterpal
+// takes them; a sheet saved another way is first read into the 24-bit sheet of its pixels; a
+// palette file takes the sheet's place beside a prototype.
+
+const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
+const isPaletteName = (name) => PALETTE_NAME.test(name);
+
+// What a BMP's header says of its bits per pixel; null for a file that is no BMP.
+function bmpBits(bytes) {
+  if (bytes.length < 30 || bytes[0] !== 0x42 || bytes[1] !== 0x4d) return null;
+  return bytes[28] | (bytes[29] << 8);
+}
 
 async function takeFiles(fileList) {
+  const files = Array.from(fileList);
+  // A palette file given while a counter is being recoloured is a change to it.
+  if (view && files.length === 1 && isPaletteName(files[0].name)) {
+    await applyPaletteFile(files[0]);
+    return;
+  }
   if (hasUnsavedChanges() && !window.confirm("Your changes to the colours are not downloaded " +
       "yet. Start over with the new files and lose them?")) {
     return;
   }
   const started = performance.now();
-  const files = Array.from(fileList);
   startOver();
-  // The browser decodes the pictures while the counter code runs.
-  const pictures = files.length <= 2 ? files.map((f) => decoded(f, f.name)) : [];
   const [module, inputs] = await Promise.all([
     counterCode,
     Promise.all(files.map(async (file) => new Uint8Array(await file.arrayBuffer()))),
   ]);
   code = module;
-  const names = files.map((file) => file.name);
-  const run = runCounterCode(module, inputs, names);
-  if (run.code === 0) {
-    // Which entry each pixel has, decoded beside the pictures.
-    const probe = decoded(new Blob([run.indexProbe]), names[run.prototypeInput]);
-    const [given, probeImage] = await Promise.all([Promise.all(pictures), probe]);
-    await showResult(run, inputs, given, probeImage, names);
-  } else {
-    showRefusal(run);
-  }
+  await give(inputs, files.map((file) => file.name));
   // Read by the benchmark: from the files given to the result shown.
   document.body.dataset.runMilliseconds = String(performance.now() - started);
+}
+
+async function give(inputs, names) {
+  const paletteAt = names.findIndex(isPaletteName);
+  if (names.length === 2 && paletteAt >= 0 && !isPaletteName(names[1 - paletteAt])) {
+    await givePalette(inputs, names, paletteAt);
+    return;
+  }
+  if (names.length === 1 && paletteAt === 0) {
+    showRefusal({ lines: [], finding: `${names[0]} is a palette file: give it together with ` +
+      "its prototype, the game's 8-bit counter.bmp, or drop it on a counter you are " +
+      "recolouring here." });
+    return;
+  }
+  if (names.length === 2) {
+    const bits = inputs.map(bmpBits);
+    if (bits[0] === 8 && bits[1] === 8) {
+      askWhichIsTheSheet(inputs, names);
+      return;
+    }
+    const sheetAt = bits.findIndex((b) => b !== 8);
+    if (bits.includes(8) && bits[sheetAt] !== 24) {
+      await giveSavedSheet(inputs, names, sheetAt);
+      return;
+    }
+  }
+  const run = runCounterCode(code, inputs, names);
+  if (run.code !== 0) {
+    showRefusal(run);
+    return;
+  }
+  await showResult(run, inputs, names, {
+    sheet: run.extracted ? null : inputs[1 - run.prototypeInput],
+  });
+}
+
+// A sheet saved as PNG or as a BMP of other than 24 bits: the 24-bit sheet of its pixels takes
+// its place, and is the sheet offered, so that counterpal gives the same counter from it.
+async function giveSavedSheet(inputs, names, sheetAt) {
+  const read = readSheet(code, names[sheetAt], inputs[sheetAt]);
+  if (read.finding) {
+    showRefusal({ lines: runCounterCode(code, inputs, names).lines, finding: read.finding });
+    return;
+  }
+  const given = [...inputs];
+  given[sheetAt] = read.sheet;
+  const run = runCounterCode(code, given, names);
+  if (run.code !== 0) {
+    showRefusal(run);
+    return;
+  }
+  await showResult(run, given, names, {
+    sheet: read.sheet,
+    note: `Read ${names[sheetAt]}, ${read.kind}, as a 24-bit swatch sheet: swatch_NEW.bmp is ` +
+      "that sheet, and counterpal gives this counter from it.",
+  });
+}
+
+// Two 8-bit BMPs: either could be a sheet saved with a colour table, so the artist says which.
+function askWhichIsTheSheet(inputs, names) {
+  $("which-question").textContent = `Both ${names[0]} and ${names[1]} are 8-bit BMPs. The ` +
+    "prototype is the game's counter; which one is the swatch sheet you painted?";
+  const answers = $("which-answers");
+  answers.replaceChildren(...names.map((name, sheetAt) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = `${name} is the swatch sheet`;
+    button.addEventListener("click", async () => {
+      $("which").hidden = true;
+      await giveSavedSheet(inputs, names, sheetAt);
+    });
+    return button;
+  }));
+  $("which").hidden = false;
+  answers.firstElementChild.focus();
+}
+
+// A palette file beside a prototype: its colours set the entries the sheet carries, as a sheet
+// painted with them would.
+async function givePalette(inputs, names, paletteAt) {
+  const prototypeAt = 1 - paletteAt;
+  const run = runCounterCode(code, [inputs[prototypeAt]], [names[prototypeAt]]);
+  if (run.code !== 0) {
+    showRefusal(run);
+    return;
+  }
+  const palette = readPalette(code, names[paletteAt], inputs[paletteAt]);
+  if (palette.finding) {
+    showRefusal({ lines: [], finding: palette.finding });
+    return;
+  }
+  const own = tableOf(inputs[prototypeAt], run.paletteStart);
+  await showResult(run, [inputs[prototypeAt]], [names[prototypeAt]], {
+    given: withCarriedColours(own, palette.colours, run.swatches),
+    note: keptEntries(code, names[paletteAt], palette.colours, own),
+    paletteName: names[paletteAt],
+  });
+}
+
+// `table` with the entries the sheet carries taken from `colours`.
+function withCarriedColours(table, colours, swatches) {
+  const out = table.slice();
+  for (const entry of swatches.keys()) {
+    out.set(colours.subarray(entry * 3, entry * 3 + 3), entry * 3);
+  }
+  return out;
+}
+
+async function applyPaletteFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const palette = readPalette(code, file.name, bytes);
+  if (palette.finding) {
+    showRefusal({ lines: [], finding: palette.finding });
+    return;
+  }
+  $("refusal").hidden = true;
+  const before = view.table;
+  view.table = withCarriedColours(view.table, palette.colours, view.run.swatches);
+  commit();
+  $("notes").textContent = [
+    `Applied ${file.name} as one change; Undo takes it back.`,
+    keptEntries(code, file.name, palette.colours, before),
+  ].join(" ").trim();
 }
 
 // Nothing of the files given before stays on the page.
 function startOver() {
   stopEditing();
+  $("which").hidden = true;
   $("refusal").hidden = true;
   $("failure-line").textContent = "";
   $("finding").textContent = "";
+  $("notes").textContent = "";
   $("result").hidden = true;
 }
 
@@ -72,38 +202,46 @@ function explanationOfCount(run) {
 
 // --- A result ------------------------------------------------------------------------------
 
-async function showResult(run, inputs, pictures, probeImage, names) {
+// `inputs` as the counter code ran on them; `sheet` the 24-bit sheet the downloads start from
+// (null: a blank one), `given` the colour table to start from when not the new counter's.
+async function showResult(run, inputs, names, { sheet = null, given = null, note = "",
+  paletteName = null } = {}) {
   const prototype = inputs[run.prototypeInput];
   const prototypeName = names[run.prototypeInput];
   const sheetName = run.extracted ? "swatch_NEW.bmp" : names[1 - run.prototypeInput];
-  const sheet = run.extracted ? run.output : inputs[1 - run.prototypeInput];
-  // After a pair the new counter is edited, after a prototype alone the prototype's own colours.
+  const shownSheet = run.extracted ? run.output : inputs[1 - run.prototypeInput];
+  // After a pair the new counter is edited, after a prototype alone its own colours.
   const edited = run.extracted ? prototype : run.output;
 
   $("before-caption").textContent = `The prototype before: ${prototypeName}`;
-  $("after-caption").textContent = run.extracted
-    ? `To recolour: ${prototypeName}, its colours as the sheet carries them`
-    : "After: counter_NEW.bmp";
-  $("sheet-caption").textContent = run.extracted
-    ? "swatch_NEW.bmp, made from the prototype's colours, its swatches outlined"
-    : `The swatch sheet, ${sheetName}, its swatches outlined`;
+  $("after-caption").textContent = paletteName ? `After: counter_NEW.bmp, coloured by ${paletteName}`
+    : run.extracted ? `To recolour: ${prototypeName}, its colours as the sheet carries them`
+      : "After: counter_NEW.bmp";
+  $("sheet-caption").textContent = paletteName
+    ? `swatch_NEW.bmp, painted with the colours of ${paletteName}, its swatches outlined`
+    : run.extracted ? "swatch_NEW.bmp, made from the prototype's colours, its swatches outlined"
+      : `The swatch sheet, ${sheetName}, its swatches outlined`;
 
-  const sheetImage = run.extracted ? await decoded(new Blob([sheet]), sheetName)
-    : pictures[1 - run.prototypeInput];
-  const problems = [pictures[run.prototypeInput], sheetImage, probeImage]
-    .filter((picture) => picture?.problem).map((picture) => picture.problem);
-  drawPicture($("before"), pictures[run.prototypeInput].image);
+  const [prototypeImage, sheetImage, probeImage] = await Promise.all([
+    decoded(new Blob([prototype]), prototypeName),
+    decoded(new Blob([shownSheet]), sheetName),
+    decoded(new Blob([run.indexProbe]), prototypeName),
+  ]);
+  const problems = [prototypeImage, sheetImage, probeImage]
+    .filter((picture) => picture.problem).map((picture) => picture.problem);
+  drawPicture($("before"), prototypeImage.image);
   fillPalette($("palette-before"), tableOf(prototype, run.paletteStart));
   const entries = entriesOf(probeImage.image);
-  if (!entries) drawPicture($("after"), pictures[run.prototypeInput].image);
-  startEditing({ run, prototype, given: tableOf(edited, run.paletteStart), entries,
-    sheetImage: sheetImage.image, names });
+  if (!entries) drawPicture($("after"), prototypeImage.image);
+  startEditing({ run, prototype, given: given ?? tableOf(edited, run.paletteStart), entries,
+    sheetImage: sheetImage.image, sheet, names, lines: paletteName ? null : run.lines });
+  $("notes").textContent = note;
   $("pointed").textContent = problems.length
     ? problems.join(" ")
     : "Point at a pixel of the counter, or move with the arrow keys, to see which palette " +
       "entry colours it and which swatch sets that entry.";
   $("result").hidden = false;
-  $(run.extracted ? "download-sheet" : "download-counter").focus();
+  $(run.extracted && !paletteName ? "download-sheet" : "download-counter").focus();
 }
 
 // A picture as the browser draws it, or why it cannot.

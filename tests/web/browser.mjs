@@ -53,6 +53,17 @@ export async function withBrowser(t, body) {
 // A fresh page that records every request and every console message of note.
 export async function open(browser, url, viewport = { width: 1100, height: 900 }) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
+  // Keeps the Blob behind each address the page makes, for linkBytes.
+  await context.addInitScript(() => {
+    const blobs = new Map();
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = create.call(URL, blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    window.counterpalTestBlobs = blobs;
+  });
   const page = await context.newPage();
   const seen = { requests: [], messages: [] };
   page.on("request", (request) => seen.requests.push(request.url()));
@@ -93,6 +104,19 @@ export async function download(page, link = COUNTER_LINK) {
 }
 
 // Two files' bytes, compared without a diff of thousands of lines when they differ.
+// A link's download name and the bytes behind it, without downloading: Chromium lets a page
+// download ten files, then asks, so a case that takes more reads them here.
+export async function linkBytes(page, link) {
+  const [name, base64] = await page.$eval(link, async (anchor) => {
+    const blob = window.counterpalTestBlobs.get(anchor.href);
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = "";
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return [anchor.download, btoa(binary)];
+  });
+  return { name, bytes: Buffer.from(base64, "base64") };
+}
+
 export function assertSameBytes(got, expected, message) {
   if (got && expected && Buffer.from(got).equals(Buffer.from(expected))) return;
   const length = Math.min(got?.length ?? 0, expected?.length ?? 0);

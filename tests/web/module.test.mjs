@@ -5,7 +5,7 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import test from "node:test";
 
-import { env, native, need, realEncoderFiles, refusals, sample } from "./shared.mjs";
+import { env, native, need, realEncoderFiles, refusals, sample, sheetFiles } from "./shared.mjs";
 
 const createCounterpal = createRequire(import.meta.url)(env.moduleJs);
 // Node 20 cannot load the module's .wasm by its path through this loader: it is handed the bytes.
@@ -182,5 +182,42 @@ test("a recoloured table gives a sheet from which counterpal makes the same coun
   for (const entry of [0, 1, 128, 143, 244, 250]) {
     assert.deepEqual(counter.subarray(start + entry * 4, start + entry * 4 + 4),
       sample.prototype.bytes.subarray(start + entry * 4, start + entry * 4 + 4), `entry ${entry} kept`);
+  }
+});
+
+// A sheet as saved, through the module's reader: the 24-bit sheet of its pixels, or the finding.
+function readSheet(file) {
+  const name = copyString(file.name);
+  module._cp_set_names(name, name);
+  module._free(name);
+  const at = copyIn(file.bytes);
+  const code = module._cp_read_sheet(at, file.bytes.length);
+  module._free(at);
+  if (code !== 0) return { finding: module.UTF8ToString(module._cp_finding()) };
+  return { sheet: Buffer.from(module.HEAPU8.slice(module._cp_sheet(), module._cp_sheet() +
+    module._cp_sheet_size())), kind: module.UTF8ToString(module._cp_lines()) };
+}
+
+test("sheets that Pillow and ImageMagick save read as the 24-bit sheet of their pixels", (t) => {
+  const sheets = sheetFiles();
+  if (!need(t, sheets, "ImageMagick and Pillow (Debian: imagemagick python3-pil)")) return;
+  const pixelsOf = (bmp) => bmp.subarray(bmp.readUInt32LE(10));
+  const cases = [
+    ["pil_sheet.png", "a PNG", "sheet24.bmp"],
+    ["pil_sheet_rgba.png", "a PNG", "sheet24.bmp"],
+    ["pil_gamma_one.png", "a PNG", "sheet24.bmp"],
+    ["im_sheet.png", "a PNG", "sheet24.bmp"],
+    ["im_sheet32.bmp", "a 32-bit BMP", "sheet24.bmp"],
+    ["pil_few8.bmp", "an 8-bit BMP", "few24.bmp"],
+    ["im_few8.bmp", "an 8-bit BMP", "few24.bmp"],
+  ];
+  for (const [name, kind, meant] of cases) {
+    const read = readSheet(sheets[name]);
+    assert.equal(read.finding, undefined, `${name}: ${read.finding}`);
+    assert.equal(read.kind, kind, name);
+    assert.ok(pixelsOf(read.sheet).equals(pixelsOf(sheets[meant].bytes)), `${name}: every pixel`);
+  }
+  for (const name of ["pil_sheet.jpg", "pil_clear_swatch.png", "pil_wide.png", "im_sheet16.png"]) {
+    assert.match(readSheet(sheets[name]).finding ?? "", new RegExp(`^${name.replace(".", "\\.")} `));
   }
 });

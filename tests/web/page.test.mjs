@@ -130,7 +130,9 @@ test("a refusal shows the console program's line and what was found", async (t) 
     // Giving files again starts over: a result first, then only refusals.
     await pick(page, [sample.sheet, sample.prototype]);
     await page.waitForSelector("#result:not([hidden])");
-    for (const [what, files] of refusals.filter(([, files]) => files.length > 0)) {
+    // Two 8-bit BMPs are no refusal in the page: it asks which is the sheet (see the sheets' tests).
+    const refused = refusals.filter(([what, files]) => files.length > 0 && what !== "two prototypes");
+    for (const [what, files] of refused) {
       await pick(page, files);
       await page.waitForSelector("#refusal:not([hidden])");
       const alert = page.getByRole("alert");

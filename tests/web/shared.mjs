@@ -1,7 +1,7 @@
 // What the page's tests share: the files they give, the console programs' outcomes on the same
 // files, and skipping a case whose program is missing (failing it under COUNTERPAL_REQUIRE_ALL).
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -106,4 +106,38 @@ export function realEncoderFiles() {
   }
   rmSync(folder, { recursive: true, force: true });
   return realFiles;
+}
+
+// Sheets as paint programs save them (make_sheet_files.py); null when an encoder is missing.
+let sheetFilesMade;
+export function sheetFiles() {
+  if (sheetFilesMade !== undefined) return sheetFilesMade;
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-sheets-"));
+  const made = spawnSync(env.python, [new URL("make_sheet_files.py", import.meta.url).pathname,
+    folder], { stdio: ["ignore", "inherit", "inherit"] });
+  sheetFilesMade = null;
+  if (made.status === 0) {
+    sheetFilesMade = {};
+    for (const name of readdirSync(folder)) {
+      sheetFilesMade[name] = file(name, readFileSync(join(folder, name)));
+    }
+  }
+  rmSync(folder, { recursive: true, force: true });
+  return sheetFilesMade;
+}
+
+// A palette file of `colours` (256 [red, green, blue]) as each format lays it out, written here
+// from the formats' own descriptions rather than by the page.
+export function paletteFiles(colours, name = "mine") {
+  const line = ([r, g, b]) => `${r} ${g} ${b}`;
+  const hex = (c) => c.map((v) => v.toString(16).padStart(2, "0")).join("");
+  return {
+    gpl: file(`${name}.gpl`, Buffer.from(["GIMP Palette", `Name: ${name}`, "Columns: 16",
+      "# a comment", ...colours.map((c, i) => `${line(c)}\tcolour ${i}`)].join("\n") + "\n")),
+    pal: file(`${name}.pal`, Buffer.from(["JASC-PAL", "0100", "256", ...colours.map(line)]
+      .join("\r\n") + "\r\n")),
+    act: file(`${name}.act`, Buffer.concat([Buffer.from(colours.flat()),
+      Buffer.from([0x01, 0x00, 0xff, 0xff])])),
+    hex: file(`${name}.hex`, Buffer.from(colours.map(hex).join("\n") + "\n")),
+  };
 }
