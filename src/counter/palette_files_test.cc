@@ -125,7 +125,7 @@ TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
       {"empty.gpl", "",
        "empty.gpl is not a palette file this page reads: a GIMP palette (.gpl), a JASC palette "
        "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
-      {"microsoft.pal", "RIFF\x10\0\0\0PAL data",
+      {"microsoft.pal", std::string("RIFF\x10\0\0\0PAL data", 16),
        "microsoft.pal is not a palette file this page reads: a GIMP palette (.gpl), a JASC "
        "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
       {"short.gpl", lines("GIMP Palette\n", rgb, "\n", 255),

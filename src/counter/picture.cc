@@ -20,6 +20,12 @@ constexpr std::uint32_t kAlphaBitFields = 6;
 constexpr std::uint32_t kHeaderWithAlphaMask = 56;
 constexpr std::size_t kTableEntrySize = 4;  // blue, green, red, unused
 
+// A pixel's place in a picture of the counter's size, rows from the top.
+constexpr std::size_t pixelAt(int column, int row) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout::kWidth) +
+         static_cast<std::size_t>(column);
+}
+
 // Indices, row by row from the bottom as BMP stores them, before the colour table is applied.
 using Indices = std::vector<std::uint8_t>;
 
@@ -91,7 +97,7 @@ Reading decode32(ByteView file, const layout::HeaderFields& fields, std::size_t 
       const std::uint32_t pixel = layout::littleEndianField(
           file, fields.pixelDataOffset + stored * rowSize + 4 * static_cast<std::size_t>(column),
           4);
-      Rgba& out = reading.pixels[static_cast<std::size_t>(row * layout::kWidth + column)];
+      Rgba& out = reading.pixels[pixelAt(column, row)];
       out = {valueOf(pixel, channels[0]), valueOf(pixel, channels[1]), valueOf(pixel, channels[2]),
              alpha.present ? valueOf(pixel, alpha) : std::uint8_t{0}};
       anyAlpha = anyAlpha || out.alpha != 0;
@@ -112,8 +118,7 @@ Reading decode24(ByteView file, const layout::HeaderFields& fields, std::size_t 
     for (int column = 0; column < layout::kWidth; ++column) {
       const std::size_t at =
           fields.pixelDataOffset + stored * rowSize + 3 * static_cast<std::size_t>(column);
-      reading.pixels[static_cast<std::size_t>(row * layout::kWidth + column)] = {
-          file[at + 2], file[at + 1], file[at], 255};
+      reading.pixels[pixelAt(column, row)] = {file[at + 2], file[at + 1], file[at], 255};
     }
   }
   return reading;
@@ -132,8 +137,7 @@ Indices unpacked(ByteView file, const layout::HeaderFields& fields, std::size_t 
           file[fields.pixelDataOffset + static_cast<std::size_t>(stored) * rowSize +
                static_cast<std::size_t>(column / perByte)];
       const int shift = 8 - bits * (column % perByte + 1);
-      indices[static_cast<std::size_t>(row * layout::kWidth + column)] =
-          static_cast<std::uint8_t>(byte >> shift) & mask;
+      indices[pixelAt(column, row)] = static_cast<std::uint8_t>(byte >> shift) & mask;
     }
   }
   return indices;
@@ -148,7 +152,7 @@ std::optional<Indices> decodedRuns(ByteView file, std::size_t at, int bits) {
   const auto put = [&](std::uint8_t index) {
     if (x < layout::kWidth && stored < layout::kHeight) {
       const int row = layout::kHeight - 1 - stored;
-      indices[static_cast<std::size_t>(row * layout::kWidth + x)] = index;
+      indices[pixelAt(x, row)] = index;
     }
     ++x;
   };
@@ -185,6 +189,12 @@ std::optional<Indices> decodedRuns(ByteView file, std::size_t at, int bits) {
   return std::nullopt;
 }
 
+// Entry `index` of a colour table (blue, green, red, unused), which holds it.
+Rgba tableColour(ByteView table, std::size_t index) {
+  const std::size_t at = index * kTableEntrySize;
+  return {table[at + 2], table[at + 1], table[at], 255};
+}
+
 Reading coloured(ByteView file, const layout::HeaderFields& fields, const Indices& indices,
                  int bits) {
   const std::uint32_t stated = layout::littleEndianField(file, kColoursUsedOffset, 4);
@@ -193,12 +203,12 @@ Reading coloured(ByteView file, const layout::HeaderFields& fields, const Indice
   if (fields.headersEnd() + std::uint64_t{entries} * kTableEntrySize > file.size()) {
     return refused(Problem::kUnreadable);
   }
-  const auto tableStart = static_cast<std::size_t>(fields.headersEnd());  // inside the file
+  const ByteView table = file.subspan(static_cast<std::size_t>(fields.headersEnd()),
+                                      std::size_t{entries} * kTableEntrySize);
   Reading reading = sized(layout::kWidth, layout::kHeight, kindOf(bits));
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= entries) return refused(Problem::kUnreadable);
-    const std::size_t at = tableStart + std::size_t{indices[i]} * kTableEntrySize;
-    reading.pixels[i] = {file[at + 2], file[at + 1], file[at], 255};
+    reading.pixels[i] = tableColour(table, indices[i]);
   }
   return reading;
 }
@@ -285,8 +295,7 @@ Sheet sheetOf(Reading reading) {
   }
   for (const layout::Swatch& swatch : layout::allSwatches()) {
     const int row = layout::kHeight - 1 - swatch.place.storedRow;
-    const Rgba pixel =
-        reading.pixels[static_cast<std::size_t>(row * layout::kWidth + swatch.place.column)];
+    const Rgba pixel = reading.pixels[pixelAt(swatch.place.column, row)];
     if (pixel.alpha == 255) continue;
     Reading refusal = refused(Problem::kNotOpaque);
     refusal.column = swatch.place.column;
@@ -297,7 +306,7 @@ Sheet sheetOf(Reading reading) {
   ByteBuffer sheet = blankSwatchSheet();
   for (int row = 0; row < layout::kHeight; ++row) {
     for (int column = 0; column < layout::kWidth; ++column) {
-      const Rgba pixel = reading.pixels[static_cast<std::size_t>(row * layout::kWidth + column)];
+      const Rgba pixel = reading.pixels[pixelAt(column, row)];
       const std::size_t at =
           layout::kStandardSwatchSheet.pixelOffset({column, layout::kHeight - 1 - row});
       sheet[at] = pixel.blue;

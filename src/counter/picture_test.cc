@@ -59,7 +59,8 @@ std::string differenceIn(const Reading& reading, const counter_files::PixelAt& e
   for (int row = 0; row < 34; ++row) {
     for (int column = 0; column < 64; ++column) {
       const Rgba want = expected(column, row);
-      const auto& got = reading.pixels[static_cast<std::size_t>(row * 64 + column)];
+      const auto& got =
+          reading.pixels[static_cast<std::size_t>(row) * 64 + static_cast<std::size_t>(column)];
       if (got.red != want.red || got.green != want.green || got.blue != want.blue ||
           got.alpha != want.alpha) {
         return "column " + std::to_string(column) + ", row " + std::to_string(row);
