@@ -54,6 +54,25 @@ ByteBuffer eightBitSheet(bool rle) {
       0, {.infoHeaderSize = 124, .rle8 = rle});
 }
 
+// The 8-bit sheet with each row run-length encoded as an absolute run of 63 indices (odd, so
+// padded to a whole word) and a run of one, as ImageMagick writes rows of varied pixels.
+ByteBuffer absoluteRunsSheet() {
+  ByteBuffer file = eightBitSheet(false);
+  const std::size_t pixels = file.size() - 64 * 34;
+  ByteBuffer runs;
+  for (int stored = 0; stored < 34; ++stored) {
+    const auto row = ByteView(file).subspan(pixels + 64 * static_cast<std::size_t>(stored), 64);
+    runs.insert(runs.end(), {0, 63});
+    runs.insert(runs.end(), row.begin(), row.begin() + 63);
+    runs.insert(runs.end(), {0, 1, row[63], 0, 0});
+  }
+  runs.insert(runs.end(), {0, 1});
+  file.resize(pixels);
+  file.insert(file.end(), runs.begin(), runs.end());
+  file[30] = 1;  // BI_RLE8
+  return file;
+}
+
 std::string differenceIn(const Reading& reading, const counter_files::PixelAt& expected) {
   if (reading.width != 64 || reading.height != 34) return "size";
   for (int row = 0; row < 34; ++row) {
@@ -90,6 +109,7 @@ TEST(SheetPicture, ReadsEachKindAPaintProgramSaves) {
        counter_files::thirtyTwoBitSheet(opaqueTellTale, true, 124), tellTale, "a 32-bit BMP"},
       {"8-bit", eightBitSheet(false), sixteenPixel, "an 8-bit BMP"},
       {"8-bit, RLE8", eightBitSheet(true), sixteenPixel, "an 8-bit BMP"},
+      {"8-bit, RLE8 in absolute runs", absoluteRunsSheet(), sixteenPixel, "an 8-bit BMP"},
       {"4-bit", counter_files::fourBitSheet(firstSixteen(), sixteenAt), sixteenPixel,
        "a 4-bit BMP"},
       {"PNG", counter_files::pngSheet(opaqueTellTale), tellTale, "a PNG"},
