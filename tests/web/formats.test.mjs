@@ -110,6 +110,8 @@ test("a palette file with the prototype gives the counter a sheet of its colours
           `${what}: counterpal's counter from the sheet offered`);
         colourTable(counter).forEach((colour, entry) => assert.deepEqual(colour,
           isCarried(entry) ? mine[entry] : prototypeTable[entry], `${what}: entry ${entry}`));
+        assert.deepEqual(await cellColours(page, "palette-after"), colourTable(counter),
+          `${what}: the table shown is the counter's`);
         assert.equal(await page.textContent("#after-caption"),
           `After: counter_NEW.bmp, coloured by ${palette.name}`);
         assert.equal(await page.textContent("#notes"), `In ${palette.name}, entries 0\u20131, ` +
@@ -125,7 +127,9 @@ test("a palette file with the prototype gives the counter a sheet of its colours
     await pick(page, [paletteFiles(mine, "later").hex]);
     await page.waitForFunction(() => document.getElementById("notes").textContent !== "");
     assert.match(await page.textContent("#notes"), /^Applied later\.hex as one change; Undo takes/);
-    assert.deepEqual((await cellColours(page, "palette-after"))[2], mine[2]);
+    const applied = await cellColours(page, "palette-after");
+    applied.forEach((colour, entry) => assert.deepEqual(colour,
+      isCarried(entry) ? mine[entry] : before[entry], `applied: entry ${entry}`));
     await page.click("#undo");
     assert.deepEqual(await cellColours(page, "palette-after"), before);
     assertNothingLeft(seen, origins["from disk"]);
