@@ -158,7 +158,41 @@ std::string wrongDepth(std::span<const NamedInput> inputs, std::uint8_t otherRol
   return "Both files have " + number(otherRole) + " bits per pixel; " + std::string(needed) + ".";
 }
 
+// "3254 bytes", "12 MB", "1.2 GB": as a file manager shows a size, in units of 1000.
+std::string sizeOf(std::uint64_t bytes) {
+  constexpr std::uint64_t kThousand = 1000;
+  if (bytes < kThousand * kThousand) return number(static_cast<std::int64_t>(bytes)) + " bytes";
+  const char* units[] = {"MB", "GB", "TB"};
+  std::uint64_t scale = kThousand * kThousand;
+  std::size_t unit = 0;
+  while (unit + 1 < std::size(units) && bytes >= scale * kThousand) {
+    scale *= kThousand;
+    ++unit;
+  }
+  const std::uint64_t tenths = (bytes * 10 + scale / 2) / scale;
+  std::string text = number(static_cast<std::int64_t>(tenths / 10));
+  if (tenths % 10 != 0) {
+    text += '.';
+    text += number(static_cast<std::int64_t>(tenths % 10));
+  }
+  text += ' ';
+  text += units[unit];
+  return text;
+}
+
 }  // namespace
+
+std::string unreadFindingOf(std::string_view name, std::optional<std::uint64_t> size,
+                            std::uint64_t largest) {
+  const std::string file(name);
+  if (!size) {
+    return "This browser could not read " + file +
+           " to its end (it may have been moved or changed since you gave it); give it again.";
+  }
+  return file + " is " + sizeOf(*size) + ", more than this page can hold (it takes files of up " +
+         "to " + sizeOf(largest) + "); a counter is a few kilobytes. The counterpal program " +
+         "reads a file of any size.";
+}
 
 std::string findingOf(Failure failure, std::span<const NamedInput> inputs) {
   if (inputs.empty() || inputs.size() > 2) return {};

@@ -3,6 +3,8 @@
 // it. Built from the counter check's own tests, so that the two never tell different stories.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,5 +24,10 @@ struct NamedInput {
 // checkCounters; one for a failure of checkPrototype. Empty for any other failure, and for a
 // failure these inputs do not give.
 std::string findingOf(Failure failure, std::span<const NamedInput> inputs);
+
+// Why a file given to the page was not read: larger than `largest` bytes (its size given), or a
+// read the browser could not finish (size nothing).
+std::string unreadFindingOf(std::string_view name, std::optional<std::uint64_t> size,
+                            std::uint64_t largest);
 
 }  // namespace counterpal

@@ -155,6 +155,22 @@ TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
   }
 }
 
+TEST(UnreadFindingOf, SaysWhyThePageReadNoFile) {
+  constexpr std::uint64_t kLargest = 256'000'000;
+  EXPECT_EQ("big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB); a "
+            "counter is a few kilobytes. The counterpal program reads a file of any size.",
+            unreadFindingOf("big.bmp", 1'200'000'000, kLargest));
+  EXPECT_EQ("b is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a "
+            "counter is a few kilobytes. The counterpal program reads a file of any size.",
+            unreadFindingOf("b", 2'147'483'648, kLargest));
+  EXPECT_EQ("b is 300 MB, more than this page can hold (it takes files of up to 256 MB); a "
+            "counter is a few kilobytes. The counterpal program reads a file of any size.",
+            unreadFindingOf("b", 300'000'000, kLargest));
+  EXPECT_EQ("This browser could not read b to its end (it may have been moved or changed since "
+            "you gave it); give it again.",
+            unreadFindingOf("b", std::nullopt, kLargest));
+}
+
 TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
   const struct {
     const char* what;

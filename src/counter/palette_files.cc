@@ -396,9 +396,9 @@ std::string keptEntriesNote(std::string_view fileName, const Colours& given, con
   }
   if (kept.empty()) return {};
   const bool one = kept.size() == 1;
-  return "In " + std::string(fileName) + (one ? ", entry " : ", entries ") + listOf(kept) +
-         (one ? " differs" : " differ") + " from the prototype's and " + (one ? "was" : "were") +
-         " left as the prototype has " + (one ? "it" : "them") +
+  return std::string("In ") + std::string(fileName) + (one ? ", entry " : ", entries ") +
+         listOf(kept) + (one ? " differs" : " differ") + " from the prototype's and " +
+         (one ? "was" : "were") + " left as the prototype has " + (one ? "it" : "them") +
          ": the swatch sheet does not carry " + (one ? "it" : "them") +
          ", so counterpal could not make such a counter.";
 }

@@ -50,7 +50,7 @@ Reading unsupported(int bits, std::uint32_t compression) {
 }
 
 std::string kindOf(int bits) {
-  return (bits == 8 ? "an " : "a ") + std::to_string(bits) + "-bit BMP";
+  return std::string(bits == 8 ? "an " : "a ") + std::to_string(bits) + "-bit BMP";
 }
 
 // A channel mask of 8 bits in a row, or none; anything else is not read exactly here.

@@ -70,6 +70,13 @@ function runCounterCode(module, inputs, names) {
   };
 }
 
+// The outcome for a file the page did not read: the read-failure line for its place, and why.
+function unreadOutcome(module, names, input, size) {
+  setNames(module, names);
+  const code = module._cp_unread(input, size ?? -1);
+  return { code, lines: linesOf(module), finding: module.UTF8ToString(module._cp_finding()) };
+}
+
 function linesOf(module) {
   return module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== "");
 }

@@ -9,6 +9,11 @@
 //       Likewise as `counterpal-extract` does on one file: 0 with swatch_NEW.bmp as the output.
 //   int cp_wrong_count()
 //       The outcome of any other number of files: 1, with the argument line.
+//   int cp_unread(int input, double size)
+//       The outcome of a file the page did not read, input 0 or 1 in the order given: 1, with the
+//       console programs' read-failure line for it and a finding; `size` is its size when it is
+//       larger than cp_largest_file(), or -1 when the browser could not read it to its end.
+//   double cp_largest_file()      the largest file the page reads, in bytes
 //
 // After each call, until the next:
 //   const char* cp_lines()        the console lines, each ended by '\n', UTF-8
@@ -95,6 +100,10 @@ struct Outcome {
   std::size_t paletteStart = 0;
   ByteBuffer indexProbe;
 };
+
+// The largest file the page takes in: the module holds a few copies of each input, and its
+// memory ends at 2 GB. A counter is a few kilobytes.
+constexpr std::uint64_t kLargestFile = 256'000'000;
 
 Outcome outcome;
 std::array<std::string, 2> names{"first file", "second file"};
@@ -339,6 +348,21 @@ EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, dou
 EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {
   outcome = {};
   return refuse(Failure::kArgumentCount, {});
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_unread(int input, double size) {
+  outcome = {};
+  const std::size_t at = input == 0 ? 0 : 1;
+  const Failure failure = at == 0 ? Failure::kReadFirstInput : Failure::kReadSecondInput;
+  outcome.lines = std::string(messageOf(failure)) + names[at] + "\n";
+  const std::optional<std::uint64_t> bytes =
+      size < 0 ? std::nullopt : std::optional(static_cast<std::uint64_t>(size));
+  outcome.finding = unreadFindingOf(names[at], bytes, kLargestFile);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE double cp_largest_file() {
+  return static_cast<double>(kLargestFile);
 }
 
 EMSCRIPTEN_KEEPALIVE void cp_set_names(const char* first, const char* second) {

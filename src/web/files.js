@@ -26,14 +26,38 @@ async function takeFiles(fileList) {
   }
   const started = performance.now();
   startOver();
-  const [module, inputs] = await Promise.all([
-    counterCode,
-    Promise.all(files.map(async (file) => new Uint8Array(await file.arrayBuffer()))),
-  ]);
-  code = module;
-  await give(inputs, files.map((file) => file.name));
+  code = await counterCode;
+  const names = files.map((file) => file.name);
+  // Like the console programs, nothing is read when the count is wrong.
+  const inputs = files.length === 1 || files.length === 2 ? await readAll(files, names)
+    : files.map(() => new Uint8Array(0));
+  if (inputs) await give(inputs, names);
   // Read by the benchmark: from the files given to the result shown.
   document.body.dataset.runMilliseconds = String(performance.now() - started);
+}
+
+// Every file's bytes, the first first, as the console programs read them; nothing when one is
+// larger than the page can hold or the browser cannot read it, which the refusal then says.
+async function readAll(files, names) {
+  const largest = code._cp_largest_file();
+  const inputs = [];
+  for (const [input, file] of files.entries()) {
+    if (file.size > largest) {
+      showRefusal(unreadOutcome(code, names, input, file.size));
+      return null;
+    }
+    $("progress").textContent = `Reading ${file.name}\u2026`;
+    $("progress").hidden = file.size < 1000000;
+    try {
+      inputs.push(new Uint8Array(await file.arrayBuffer()));
+    } catch {
+      showRefusal(unreadOutcome(code, names, input, null));
+      return null;
+    } finally {
+      $("progress").hidden = true;
+    }
+  }
+  return inputs;
 }
 
 async function give(inputs, names) {

@@ -4,6 +4,8 @@
 // what the console programs write for the same files, that no request leaves the page, and that
 // the console stays free of errors and warnings.
 import assert from "node:assert/strict";
+import { mkdtempSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import test from "node:test";
 
@@ -160,6 +162,47 @@ test("a refusal shows the console program's line and what was found", async (t) 
     assert.equal(await page.textContent("#failure-line"), "");
     assert.equal(await page.textContent("#finding"), "");
     assertNothingLeft(seen, origins["over http"]);
+    await context.close();
+  });
+});
+
+// Files far larger than a counter, as sparse files: the console programs' read-failure line for
+// the file's place and why, never silence, and the next files given work.
+test("a file larger than the page can hold gets the read-failure line", async (t) => {
+  if (!ready(t)) return;
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-large-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const path = (name) => join(folder, name);
+  writeFileSync(path("swatch_sheet.bmp"), sample.sheet.bytes);
+  writeFileSync(path("prototype.bmp"), sample.prototype.bytes);
+  for (const [name, size] of [["big.bmp", 1_200_000_000], ["huge.bmp", 2_100_000_000]]) {
+    writeFileSync(path(name), sample.prototype.bytes);
+    truncateSync(path(name), size);
+  }
+  const cases = [
+    [["swatch_sheet.bmp", "big.bmp"], "Error occured while reading file 2: big.bmp",
+      "big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB); a " +
+      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+    [["huge.bmp", "prototype.bmp"], "Error occured while reading file 1: huge.bmp",
+      "huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a " +
+      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+    [["huge.bmp"], "Error occured while reading file 1: huge.bmp",
+      "huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a " +
+      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+  ];
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    for (const [names, line, finding] of cases) {
+      await page.setInputFiles("#files", names.map(path));
+      await page.waitForSelector("#refusal:not([hidden])");
+      assert.equal(await page.textContent("#failure-line"), line);
+      assert.equal(await page.textContent("#finding"), finding);
+    }
+    await page.setInputFiles("#files", ["swatch_sheet.bmp", "prototype.bmp"].map(path));
+    await page.waitForSelector("#result:not([hidden])");
+    assertSameBytes((await download(page, COUNTER_LINK)).bytes,
+      native([sample.sheet, sample.prototype]).output, "the next pair works");
+    assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
 });
