@@ -191,29 +191,23 @@ function describeSelection() {
 }
 
 // Clicks on the new counter, its colour table and the sheet select; a double click takes a row.
-$("after").addEventListener("click", (event) => {
-  const pixel = pixelUnder($("after"), event);
-  const entry = view && entryAt(pixel.column, pixel.row);
-  if (entry !== null) select(entry, event.shiftKey);
-});
-$("after").addEventListener("dblclick", (event) => {
-  const pixel = pixelUnder($("after"), event);
-  const entry = view && entryAt(pixel.column, pixel.row);
-  if (entry !== null) selectRow(entry);
-});
-
 function cellEntry(event) {
   const cell = event.target.closest("[data-entry]");
   return view && cell ? Number(cell.dataset.entry) : null;
 }
-$("palette-after").addEventListener("click", (event) => {
-  const entry = cellEntry(event);
-  if (entry !== null) select(entry, event.shiftKey);
-});
-$("palette-after").addEventListener("dblclick", (event) => {
-  const entry = cellEntry(event);
-  if (entry !== null) selectRow(entry);
-});
+
+// A click selects the entry `entryOf(event)` finds (Shift: adds or takes away), a double click
+// its row.
+function selectsOnClick(element, entryOf) {
+  element.addEventListener("click", (event) => {
+    const entry = entryOf(event);
+    if (entry !== null) select(entry, event.shiftKey);
+  });
+  element.addEventListener("dblclick", (event) => {
+    const entry = entryOf(event);
+    if (entry !== null) selectRow(entry);
+  });
+}
 
 function swatchEntry(event) {
   if (!view) return null;
@@ -223,14 +217,16 @@ function swatchEntry(event) {
   }
   return null;
 }
-$("sheet").addEventListener("click", (event) => {
-  const entry = swatchEntry(event);
-  if (entry !== null) select(entry, event.shiftKey);
-});
-$("sheet").addEventListener("dblclick", (event) => {
-  const entry = swatchEntry(event);
-  if (entry !== null) selectRow(entry);
-});
+
+function pixelEntry(event) {
+  if (!view) return null;
+  const pixel = pixelUnder($("after"), event);
+  return entryAt(pixel.column, pixel.row);
+}
+
+selectsOnClick($("after"), pixelEntry);
+selectsOnClick($("palette-after"), cellEntry);
+selectsOnClick($("sheet"), swatchEntry);
 $("select-row").addEventListener("click", () => {
   const entries = selectedEntries();
   if (entries.length > 0) selectRow(entries[0]);
@@ -265,6 +261,11 @@ function showSliders([lightness, chroma, hue]) {
   $("lightness").value = String(lightness);
   $("chroma").value = String(chroma);
   $("hue").value = String(hue);
+  showSliderValues();
+}
+
+function showSliderValues() {
+  const [lightness, chroma, hue] = sliderTarget();
   $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
   $("chroma-value").textContent = chroma.toFixed(3);
   $("hue-value").textContent = `${Math.round(hue)}°`;
@@ -327,10 +328,7 @@ $("colour-text").addEventListener("change", () => {
 for (const id of ["hue", "chroma", "lightness"]) {
   $(id).addEventListener("input", () => {
     preview((colours) => adjustTo(code, colours, sliderTarget()));
-    const [lightness, chroma, hue] = sliderTarget();
-    $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
-    $("chroma-value").textContent = chroma.toFixed(3);
-    $("hue-value").textContent = `${Math.round(hue)}°`;
+    showSliderValues();
   });
   $(id).addEventListener("change", commit);
 }

@@ -90,40 +90,34 @@ export function native(files) {
   }
 }
 
-// Files that ImageMagick and Pillow write; null when one of them is missing.
-let realFiles;
-export function realEncoderFiles() {
-  if (realFiles !== undefined) return realFiles;
-  const folder = mkdtempSync(join(tmpdir(), "counterpal-real-"));
-  const made = spawnSync(env.python, [new URL("make_real_files.py", import.meta.url).pathname,
-    folder], { stdio: ["ignore", "inherit", "inherit"] });
-  realFiles = null;
-  if (made.status === 0) {
-    realFiles = {};
-    for (const name of ["im_sheet", "im_proto", "pil_sheet", "pil_proto", "pil_proto_200"]) {
-      realFiles[name] = file(`${name}.bmp`, readFileSync(join(folder, `${name}.bmp`)));
-    }
+// The files a script of this folder writes into a fresh folder, by name, read once; null when
+// the script could not write them (an encoder is missing).
+const made = new Map();
+function filesMadeBy(script) {
+  if (made.has(script)) return made.get(script);
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-made-"));
+  const run = spawnSync(env.python, [new URL(script, import.meta.url).pathname, folder],
+    { stdio: ["ignore", "inherit", "inherit"] });
+  let files = null;
+  if (run.status === 0) {
+    files = {};
+    for (const name of readdirSync(folder)) files[name] = file(name, readFileSync(join(folder, name)));
   }
   rmSync(folder, { recursive: true, force: true });
-  return realFiles;
+  made.set(script, files);
+  return files;
 }
 
-// Sheets as paint programs save them (make_sheet_files.py); null when an encoder is missing.
-let sheetFilesMade;
+// Counters that ImageMagick and Pillow write, by name without ".bmp"; null when one is missing.
+export function realEncoderFiles() {
+  const files = filesMadeBy("make_real_files.py");
+  if (!files) return null;
+  return Object.fromEntries(Object.entries(files).map(([name, f]) => [name.replace(/\.bmp$/, ""), f]));
+}
+
+// Sheets as paint programs save them, by file name; null when an encoder is missing.
 export function sheetFiles() {
-  if (sheetFilesMade !== undefined) return sheetFilesMade;
-  const folder = mkdtempSync(join(tmpdir(), "counterpal-sheets-"));
-  const made = spawnSync(env.python, [new URL("make_sheet_files.py", import.meta.url).pathname,
-    folder], { stdio: ["ignore", "inherit", "inherit"] });
-  sheetFilesMade = null;
-  if (made.status === 0) {
-    sheetFilesMade = {};
-    for (const name of readdirSync(folder)) {
-      sheetFilesMade[name] = file(name, readFileSync(join(folder, name)));
-    }
-  }
-  rmSync(folder, { recursive: true, force: true });
-  return sheetFilesMade;
+  return filesMadeBy("make_sheet_files.py");
 }
 
 // A palette file of `colours` (256 [red, green, blue]) as each format lays it out, written here
