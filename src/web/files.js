@@ -238,7 +238,8 @@ async function showResult(run, inputs, names, { sheet = null, given = null, note
   const edited = run.extracted ? prototype : run.output;
 
   $("before-caption").textContent = `The prototype before: ${prototypeName}`;
-  $("after-caption").textContent = paletteName ? `After: counter_NEW.bmp, coloured by ${paletteName}`
+  $("after-caption").textContent = paletteName
+    ? `After: counter_NEW.bmp, coloured by ${paletteName}`
     : run.extracted ? `To recolour: ${prototypeName}, its colours as the sheet carries them`
       : "After: counter_NEW.bmp";
   $("sheet-caption").textContent = paletteName
