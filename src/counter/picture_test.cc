@@ -57,18 +57,17 @@ ByteBuffer eightBitSheet(bool rle) {
 // The 8-bit sheet with each row run-length encoded as an absolute run of 63 indices (odd, so
 // padded to a whole word) and a run of one, as ImageMagick writes rows of varied pixels.
 ByteBuffer absoluteRunsSheet() {
-  ByteBuffer file = eightBitSheet(false);
-  const std::size_t pixels = file.size() - 64 * 34;
-  ByteBuffer runs;
-  for (int stored = 0; stored < 34; ++stored) {
-    const auto row = ByteView(file).subspan(pixels + 64 * static_cast<std::size_t>(stored), 64);
-    runs.insert(runs.end(), {0, 63});
-    runs.insert(runs.end(), row.begin(), row.begin() + 63);
-    runs.insert(runs.end(), {0, 1, row[63], 0, 0});
+  const ByteBuffer plain = eightBitSheet(false);
+  constexpr std::size_t kIndices = 2176;  // 64 x 34, one byte each
+  const std::size_t pixelStart = plain.size() - kIndices;
+  ByteBuffer file(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(pixelStart));
+  for (std::size_t stored = 0; stored < 34; ++stored) {
+    const ByteView row = ByteView(plain).subspan(pixelStart + 64 * stored, 64);
+    file.insert(file.end(), {0, 63});
+    file.insert(file.end(), row.begin(), row.begin() + 63);
+    file.insert(file.end(), {0, 1, row[63], 0, 0});
   }
-  runs.insert(runs.end(), {0, 1});
-  file.resize(pixels);
-  file.insert(file.end(), runs.begin(), runs.end());
+  file.insert(file.end(), {0, 1});
   file[30] = 1;  // BI_RLE8
   return file;
 }
