@@ -59,7 +59,7 @@ TEST(PaletteFiles, WritesEachFormatAsItsReadersExpect) {
 
 TEST(PaletteFiles, ReadsBackWhatItWrites) {
   for (const Format format : {Format::kGimp, Format::kJasc, Format::kPhotoshop, Format::kHex}) {
-    const std::string name = "counter_NEW" + std::string(extensionOf(format));
+    const std::string name = std::string("counter_NEW") + std::string(extensionOf(format));
     const Reading reading = read(name, write(format, numbered(), "counter_NEW"));
     EXPECT_FALSE(reading.problem) << name << ": " << findingOf(name, reading);
     EXPECT_EQ(numbered(), reading.colours) << name;
@@ -84,7 +84,7 @@ TEST(PaletteFiles, ReadsWhatOtherProgramsWrite) {
            [](int n) { return rgb(n) + "\tshade " + std::to_string(n); }, "\r\n")},
       {"tabs and no names.gpl", lines("\xEF\xBB\xBFGIMP Palette\n#\n",
                                       [](int n) {
-                                        return "\t" + std::to_string(n) + "\t" +
+                                        return std::string("\t") + std::to_string(n) + "\t" +
                                                std::to_string(255 - n) + "\t" +
                                                std::to_string(n * 7 % 256);
                                       })},
@@ -95,7 +95,7 @@ TEST(PaletteFiles, ReadsWhatOtherProgramsWrite) {
            "JASC-PAL\r\n0100\r\n256\r\n", [](int n) { return rgb(n) + " 255"; }, "\r\n")},
       {"hashes and blank lines.hex", lines("\n",
                                            [](int n) {
-                                             return "#" +
+                                             return std::string("#") +
                                                     textOf(write(Format::kHex, numbered(), ""))
                                                         .substr(static_cast<std::size_t>(n) * 7,
                                                                 6) +
