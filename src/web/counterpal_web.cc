@@ -175,13 +175,15 @@ int transfer(ByteBuffer first, ByteBuffer second) {
   return 0;
 }
 
-std::vector<colour::Rgb> coloursOf(const std::uint8_t* bytes, int count) {
+std::vector<colour::Rgb> coloursOf(const std::uint8_t* bytes, std::size_t count) {
   std::vector<colour::Rgb> colours;
-  for (int i = 0; i < count; ++i, bytes += 3) colours.push_back({bytes[0], bytes[1], bytes[2]});
+  for (std::size_t i = 0; i < count; ++i, bytes += 3) {
+    colours.push_back({bytes[0], bytes[1], bytes[2]});
+  }
   return colours;
 }
 
-void put(const std::vector<colour::Rgb>& colours, std::uint8_t* out) {
+void put(std::span<const colour::Rgb> colours, std::uint8_t* out) {
   for (const colour::Rgb colour : colours) {
     *out++ = colour.red;
     *out++ = colour.green;
@@ -190,9 +192,9 @@ void put(const std::vector<colour::Rgb>& colours, std::uint8_t* out) {
 }
 
 palette::Colours paletteOf(const std::uint8_t* colours) {
+  const std::vector<colour::Rgb> all = coloursOf(colours, palette::kColours);
   palette::Colours out;
-  for (std::size_t i = 0; i < out.size(); ++i, colours += 3)
-    out[i] = {colours[0], colours[1], colours[2]};
+  std::copy(all.begin(), all.end(), out.begin());
   return out;
 }
 
@@ -280,11 +282,7 @@ EMSCRIPTEN_KEEPALIVE int cp_read_palette(const std::uint8_t* file, std::size_t s
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_palette() {
   static std::array<std::uint8_t, 3 * palette::kColours> bytes;
-  for (std::size_t i = 0; i < palette::kColours; ++i) {
-    bytes[3 * i] = outcome.palette[i].red;
-    bytes[3 * i + 1] = outcome.palette[i].green;
-    bytes[3 * i + 2] = outcome.palette[i].blue;
-  }
+  put(outcome.palette, bytes.data());
   return bytes.data();
 }
 
@@ -327,22 +325,27 @@ EMSCRIPTEN_KEEPALIVE std::size_t cp_sheet_size() {
 
 EMSCRIPTEN_KEEPALIVE void cp_recolour(const std::uint8_t* colours, int count,
                                       const std::uint8_t* target, std::uint8_t* out) {
-  put(colour::recolour(coloursOf(colours, count), colour::Rgb{target[0], target[1], target[2]}),
+  put(colour::recolour(coloursOf(colours, static_cast<std::size_t>(count)),
+                       colour::Rgb{target[0], target[1], target[2]}),
       out);
 }
 
 EMSCRIPTEN_KEEPALIVE void cp_adjust(const std::uint8_t* colours, int count, const double* lch,
                                     std::uint8_t* out) {
-  put(colour::recolour(coloursOf(colours, count), colour::Lch{lch[0], lch[1], lch[2]}), out);
+  put(colour::recolour(coloursOf(colours, static_cast<std::size_t>(count)),
+                       colour::Lch{lch[0], lch[1], lch[2]}),
+      out);
 }
 
 EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, double* lch,
                                      std::uint8_t* rgb) {
-  const colour::Lch average = colour::averageOf(coloursOf(colours, count));
+  const colour::Lch average =
+      colour::averageOf(coloursOf(colours, static_cast<std::size_t>(count)));
   lch[0] = average.lightness;
   lch[1] = average.chroma;
   lch[2] = average.hue;
-  put({colour::rgbOf(colour::labOf(average))}, rgb);
+  const colour::Rgb nearest = colour::rgbOf(colour::labOf(average));
+  put(std::span(&nearest, 1), rgb);
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {

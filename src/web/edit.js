@@ -14,9 +14,9 @@ const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "s
 // start from (the new counter's, the prototype's own, or a palette file's); `sheet` the 24-bit
 // sheet whose swatches the downloads repaint (null: a blank one); `lines` the console lines to
 // show before any change (null: those of counterpal on the sheet offered).
-function startEditing({ run, prototype, given, entries, sheetImage, sheet, names, lines }) {
+function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines }) {
   view = {
-    run, prototype, given, entries, sheetImage, sheet, names,
+    run, prototype, given, entries, sheetImage, sheet,
     table: given.slice(),
     history: [given.slice()],
     at: 0,

@@ -259,7 +259,7 @@ async function showResult(run, inputs, names, { sheet = null, given = null, note
   const entries = entriesOf(probeImage.image);
   if (!entries) drawPicture($("after"), prototypeImage.image);
   startEditing({ run, prototype, given: given ?? tableOf(edited, run.paletteStart), entries,
-    sheetImage: sheetImage.image, sheet, names, lines: paletteName ? null : run.lines });
+    sheetImage: sheetImage.image, sheet, lines: paletteName ? null : run.lines });
   $("notes").textContent = note;
   $("pointed").textContent = problems.length
     ? problems.join(" ")

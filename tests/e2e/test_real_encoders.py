@@ -40,6 +40,11 @@ def find_imagemagick():
 CONVERT = find_imagemagick()
 
 
+def missing_encoders():
+    """The encoders these cases need that are not on this machine, by name."""
+    return [what for what, there in (("ImageMagick", CONVERT), ("Pillow", Image)) if there is None]
+
+
 # --- Pictures, as an artist paints them ---------------------------------------------------------
 
 def ppm(pixels):

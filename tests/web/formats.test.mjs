@@ -10,14 +10,12 @@ import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, cellColours, colourTable, COUNTER_LINK, download, linkBytes,
-  open, pick, ready, SHEET_LINK, withBrowser,
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
+  differences, download, filePixels, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
-import { env, native, need, paletteFiles, sample, sheetFiles } from "./shared.mjs";
+import { env, isCarried, native, need, paletteFiles, sample, sheetFiles } from "./shared.mjs";
 
 const GIMP = "/usr/bin/gimp-console-2.10";
-const isCarried = (entry) => (entry >= 2 && entry <= 127) || (entry >= 144 && entry <= 243) ||
-  entry >= 251;
 
 async function giveAndWait(page, files) {
   await pick(page, files);
@@ -114,6 +112,9 @@ test("a palette file with the prototype gives the counter a sheet of its colours
           `${what}: the table shown is the counter's`);
         assert.equal(await page.textContent("#after-caption"),
           `After: counter_NEW.bmp, coloured by ${palette.name}`);
+        // The sheet drawn carries the palette's colours; the swatch of entry 2 is at column 4,
+        // row 21 from the top.
+        assert.deepEqual((await canvasPixels(page, "sheet"))[21][4], mine[2], what);
         assert.equal(await page.textContent("#notes"), `In ${palette.name}, entries 0\u20131, ` +
           "128\u2013143 and 244\u2013250 differ from the prototype's and were left as the " +
           "prototype has them: the swatch sheet does not carry them, so counterpal could not " +
@@ -187,6 +188,8 @@ test("a sheet saved as PNG, or as a BMP of 32 or 8 bits, gives counterpal's coun
     ["pil_gamma_one.png", "a PNG", sheets["sheet24.bmp"]],
     ["im_sheet.png", "a PNG", sheets["sheet24.bmp"]],
     ["im_sheet32.bmp", "a 32-bit BMP", sheets["sheet24.bmp"]],
+    ["pil_sheet32.bmp", "a 32-bit BMP", sheets["sheet24.bmp"]],
+    ["im_sixteen4.bmp", "a 4-bit BMP", sheets["sixteen24.bmp"]],
   ];
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
@@ -201,8 +204,16 @@ test("a sheet saved as PNG, or as a BMP of 32 or 8 bits, gives counterpal's coun
           `${name}: counterpal gives the same counter from the sheet offered`);
         assert.equal(await page.textContent("#notes"), `Read ${name}, ${kind}, as a 24-bit ` +
           "swatch sheet: swatch_NEW.bmp is that sheet, and counterpal gives this counter from it.");
+        // What the page draws is the sheet meant, under the artist's own file name.
+        assert.deepEqual(differences(await canvasPixels(page, "sheet"), filePixels(meant.bytes)),
+          [], `${name}: the sheet drawn`);
+        assert.equal(await page.textContent("#sheet-caption"),
+          `The swatch sheet, ${name}, its swatches outlined`);
       }
     }
+    // Starting over with a plain pair leaves no word of the sheet read before.
+    await giveAndWait(page, [sample.sheet, sample.prototype]);
+    assert.equal(await page.textContent("#notes"), "");
 
     // An 8-bit sheet beside the 8-bit prototype: the page asks which is the sheet, by name, and
     // goes on with the answer.

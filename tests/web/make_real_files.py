@@ -16,8 +16,7 @@ import test_real_encoders as real  # noqa: E402
 
 
 def main(path):
-    missing = [what for what, there in (("ImageMagick", real.CONVERT), ("Pillow", real.Image))
-               if there is None]
+    missing = real.missing_encoders()
     if missing:
         print("missing: " + ", ".join(missing), file=sys.stderr)
         return 77

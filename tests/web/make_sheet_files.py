@@ -1,13 +1,13 @@
 """Writes swatch sheets the way paint programs save them when not as a 24-bit BMP, for the page's
 tests: PNG from Pillow and ImageMagick (which writes gamma and chromaticity chunks), a PNG that
-declares gamma 1.0, a 32-bit BMP with alpha, 8-bit BMPs, beside the 24-bit BMP of the same
-pixels; and sheets the page must refuse (JPEG, a swatch not fully opaque, 65 wide, 16 bits per
-channel). Prints what it could not write on standard error and exits 77 then.
+declares gamma 1.0, 32-bit BMPs with alpha (Pillow's plain one, ImageMagick's with bit fields),
+8-bit BMPs and ImageMagick's 4-bit one, beside the 24-bit BMP of the same pixels; and sheets the
+page must refuse (JPEG, a swatch not fully opaque, 65 wide, 16 bits per channel). Prints what
+it could not write on standard error and exits 77 then.
 Usage: make_sheet_files.py FOLDER"""
 
 import os
 import struct
-import subprocess
 import sys
 import types
 
@@ -45,41 +45,37 @@ def pillow(picture, name, folder, mode="RGB", alpha=None, size=(64, 34), **optio
     image.save(os.path.join(folder, name), **options)
 
 
-def convert(picture, name, folder, *options):
-    source = os.path.join(folder, "picture.ppm")
-    with open(source, "wb") as f:
-        f.write(real.ppm(picture))
-    subprocess.run([real.CONVERT, source, *options, name], cwd=folder, check=True)
-    os.remove(source)
-
-
 def main(folder):
-    missing = [what for what, there in (("ImageMagick", real.CONVERT), ("Pillow", real.Image))
-               if there is None]
+    missing = real.missing_encoders()
     if missing:
         print("missing: " + ", ".join(missing), file=sys.stderr)
         return 77
     sheet = real.sheet_picture()
     few_table, few_indices = few_colours()
     few = real.indexed_picture(few_table, few_indices)
+    sixteen = real.indexed_picture(few_table[:16], [[i % 16 for i in row] for row in few_indices])
     gamma_one = PngImagePlugin.PngInfo()
     gamma_one.add(b"gAMA", struct.pack(">I", 100000))
+    at = types.SimpleNamespace(path=folder)
 
     pillow(sheet, "sheet24.bmp", folder)
     pillow(sheet, "pil_sheet.png", folder)
     pillow(sheet, "pil_sheet_rgba.png", folder, mode="RGBA")
+    pillow(sheet, "pil_sheet32.bmp", folder, mode="RGBA")  # 32 bits, alpha in the fourth byte
     pillow(sheet, "pil_gamma_one.png", folder, pnginfo=gamma_one)
-    convert(sheet, "im_sheet.png", folder)
-    convert(sheet, "BMP:im_sheet32.bmp", folder, "-alpha", "set", "-type", "TrueColorAlpha")
+    real.imagemagick(at, sheet, "im_sheet.png")
+    real.imagemagick(at, sheet, "im_sheet32.bmp", "-alpha", "set", "-type", "TrueColorAlpha",
+                     prefix="BMP:")
     pillow(few, "few24.bmp", folder)
-    real.pillow_prototype(types.SimpleNamespace(path=folder), few_table, few_indices,
-                          "pil_few8.bmp")
-    convert(few, "BMP3:im_few8.bmp", folder, "-type", "Palette")
+    real.pillow_prototype(at, few_table, few_indices, "pil_few8.bmp")
+    real.imagemagick(at, few, "im_few8.bmp", "-type", "Palette", prefix="BMP3:")
+    pillow(sixteen, "sixteen24.bmp", folder)
+    real.imagemagick(at, sixteen, "im_sixteen4.bmp", "-type", "Palette", prefix="BMP3:")
 
     pillow(sheet, "pil_sheet.jpg", folder, quality=100)
     pillow(sheet, "pil_clear_swatch.png", folder, mode="RGBA", alpha=(CLEAR_SWATCH, 128))
     pillow(sheet, "pil_wide.png", folder, size=(65, 34))
-    convert(sheet, "PNG48:im_sheet16.png", folder, "-depth", "16")
+    real.imagemagick(at, sheet, "im_sheet16.png", "-depth", "16", prefix="PNG48:")
     return 0
 
 

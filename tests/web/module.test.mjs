@@ -208,6 +208,8 @@ test("sheets that Pillow and ImageMagick save read as the 24-bit sheet of their 
     ["pil_gamma_one.png", "a PNG", "sheet24.bmp"],
     ["im_sheet.png", "a PNG", "sheet24.bmp"],
     ["im_sheet32.bmp", "a 32-bit BMP", "sheet24.bmp"],
+    ["pil_sheet32.bmp", "a 32-bit BMP", "sheet24.bmp"],
+    ["im_sixteen4.bmp", "a 4-bit BMP", "sixteen24.bmp"],
     ["pil_few8.bmp", "an 8-bit BMP", "few24.bmp"],
     ["im_few8.bmp", "an 8-bit BMP", "few24.bmp"],
   ];

@@ -10,13 +10,11 @@ import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
   download, fileEntries, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
-import { env, native, sample } from "./shared.mjs";
+import { env, isCarried, native, sample } from "./shared.mjs";
 
 const MARK = [0xd1, 0x00, 0x7a];
 // Rows of the left grid: 14 entries each, from entry 2 on.
 const leftGridRow = (first) => Array.from({ length: 14 }, (_, i) => first + i);
-const isCarried = (entry) => (entry >= 2 && entry <= 127) || (entry >= 144 && entry <= 243) ||
-  entry >= 251;
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
 

@@ -26,6 +26,10 @@ export function need(t, available, what) {
   return false;
 }
 
+// The palette entries the swatch sheet carries, as the guide lists them.
+export const isCarried = (entry) => (entry >= 2 && entry <= 127) ||
+  (entry >= 144 && entry <= 243) || (entry >= 251 && entry <= 255);
+
 export const sample = {
   sheet: { name: "swatch_sheet.bmp", bytes: readFileSync(join(env.examples, "swatch_sheet.bmp")) },
   prototype: { name: "prototype.bmp", bytes: readFileSync(join(env.examples, "prototype.bmp")) },
