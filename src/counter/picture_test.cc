@@ -72,6 +72,15 @@ ByteBuffer absoluteRunsSheet() {
   return file;
 }
 
+// The PNG sheet with its last chunk (IEND, 12 bytes from the end) stating another length.
+ByteBuffer pngWithLastChunkLength(std::uint32_t length) {
+  ByteBuffer file = counter_files::pngSheet(tellTale);
+  const std::size_t at = file.size() - 12;
+  for (std::size_t i = 0; i < 4; ++i)
+    file[at + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  return file;
+}
+
 std::string differenceIn(const Reading& reading, const counter_files::PixelAt& expected) {
   if (reading.width != 64 || reading.height != 34) return "size";
   for (int row = 0; row < 34; ++row) {
@@ -157,6 +166,10 @@ TEST(SheetPicture, RefusesWhatCannotBeExact) {
       {"a PNG 65 wide", counter_files::pngSheet(tellTale, std::nullopt, false, 65),
        "s is 65\u00d734 pixels; a swatch sheet is 64\u00d734."},
       {"a PNG cut short", testing::cutTo(counter_files::pngSheet(tellTale), 200),
+       "s cannot be read whole: it is damaged or cut short; save the sheet as PNG or as a 24-bit "
+       "BMP."},
+      // A chunk that claims 1.5 GB: refused before any memory is taken for it.
+      {"a PNG chunk longer than the file", pngWithLastChunkLength(0x5A44'0000),
        "s cannot be read whole: it is damaged or cut short; save the sheet as PNG or as a 24-bit "
        "BMP."},
       {"a swatch half clear in a PNG", counter_files::pngSheet(swatchHalfClear),

@@ -32,6 +32,25 @@ bool startsWith(ByteView file, const std::array<std::uint8_t, N>& signature) {
   return true;
 }
 
+std::uint32_t bigEndian32(ByteView bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// Whether every chunk (length, type, data, CRC) lies inside the file. stb_image grows its buffer
+// to the length an IDAT chunk states before it finds the bytes missing, so a file that claims
+// gigabytes would exhaust the page's memory; such a file is refused here first.
+bool chunksFitInFile(ByteView file) {
+  constexpr std::size_t kChunkFraming = 12;  // length, type and CRC around the data
+  std::size_t at = kPngSignature.size();
+  while (at + kChunkFraming <= file.size()) {
+    const std::uint64_t length = bigEndian32(file, at);
+    if (length > file.size() - at - kChunkFraming) return false;
+    at += kChunkFraming + static_cast<std::size_t>(length);
+  }
+  return at == file.size();
+}
+
 struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
@@ -39,7 +58,9 @@ struct StbFree {
 }  // namespace
 
 Reading decodePng(ByteView file) {
-  if (file.size() > static_cast<std::size_t>(INT_MAX)) return refused(Problem::kUnreadable);
+  if (file.size() > static_cast<std::size_t>(INT_MAX) || !chunksFitInFile(file)) {
+    return refused(Problem::kUnreadable);
+  }
   const auto* bytes = file.data();
   const auto length = static_cast<int>(file.size());
   int width = 0;
