@@ -1,6 +1,7 @@
-// Why the counter check refused a file, in plain words: which file, what was found there and
-// what is needed. The console programs print only their failure line; the page shows this beside
-// it. Built from the counter check's own tests, so that the two never tell different stories.
+// Why the counter check refused a file, in plain words: which file, what was found there, what is
+// needed, and the step that mends it. The console programs print only their failure line; the page
+// shows this beside it. Built from the counter check's own tests, so that the two never tell
+// different stories.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct NamedInput {
 // checkCounters; one for a failure of checkPrototype. Empty for any other failure, and for a
 // failure these inputs do not give.
 std::string findingOf(Failure failure, std::span<const NamedInput> inputs);
+
+// A swatch sheet the page read from a saved picture (a PNG), given alone (`other` null) or beside
+// a file that is no 8-bit BMP: what the other is, and that the prototype is missing.
+std::string sheetWithoutPrototypeFinding(std::string_view sheetName, const NamedInput* other);
 
 // Why a file given to the page was not read: larger than `largest` bytes (its size given), or a
 // read the browser could not finish (size nothing).

@@ -24,8 +24,31 @@ ByteBuffer withField(ByteBuffer buffer, std::size_t offset, std::uint32_t value,
   return buffer;
 }
 
-// Each row is a pair the counter check refuses; the finding names the file, what was found and
-// what is needed, and the failure is the one the check gives, so the two cannot drift apart.
+const std::string kSaveSheet =
+    "Save the swatch sheet as a 24-bit BMP without alpha (see Saving from your paint program).";
+const std::string kGivePrototype =
+    "Give the game's own 8-bit counter.bmp as the prototype (the copy you kept, if this one was "
+    "changed).";
+const std::string kGiveBoth =
+    "Give the swatch sheet as a 24-bit BMP (see Saving from your paint program) and the "
+    "prototype, the game's 8-bit counter.bmp.";
+const std::string kCopyAgain = "It was cut off, perhaps while copying: copy or save it again.";
+const std::string kSaveAgain =
+    "Open it in your paint program and save it again as BMP (see Saving from your paint "
+    "program).";
+const std::string kKeepSize =
+    "Paint on a sheet that counterpal-extract made from the prototype, and keep its size.";
+const std::string kSave256 =
+    "Save it with all 256 colours (see Saving from your paint program), or take the game's own "
+    "counter.bmp again.";
+
+std::string beginningOf(const std::string& text, const std::string& as_long_as) {
+  return text.substr(0, as_long_as.size());
+}
+
+// Each row is a pair the counter check refuses; the finding names the file, what was found, what
+// is needed and the step to take, and the failure is the one the check gives, so the two cannot
+// drift apart.
 TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
   const struct {
     const char* what;
@@ -38,54 +61,66 @@ TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
        {},
        kPrototype,
        Failure::kFirstNotBitmap,
-       "a.bmp is empty; a counter is a BMP file."},
+       "a.bmp is empty: it holds no picture. " + kCopyAgain},
       {"a PNG",
        {0x89, 'P', 'N', 'G', '\r', '\n'},
        kPrototype,
        Failure::kFirstNotBitmap,
-       "a.bmp is a PNG picture, not a BMP file; save it as BMP."},
+       "a.bmp is a PNG picture, not a BMP file. " + kGiveBoth},
       {"not a bitmap",
        kSheet,
        {'h', 'e', 'l', 'l', 'o'},
        Failure::kSecondNotBitmap,
-       "b.bmp does not begin with \"BM\": it is not a BMP file."},
+       "b.bmp does not begin with \"BM\": it is not a BMP file. " + kGiveBoth},
       {"512x272", withField(withField(kSheet, 18, 512), 22, 272), kPrototype,
-       Failure::kFirstNotCounter, "a.bmp is 512\u00d7272 pixels; a counter is 64\u00d734."},
+       Failure::kFirstNotCounter,
+       "a.bmp is 512\u00d7272 pixels; a counter is 64\u00d734. " + kKeepSize},
       {"top-down", kSheet, withField(kPrototype, 22, static_cast<std::uint32_t>(-34)),
        Failure::kSecondNotCounter,
        "b.bmp is stored top-down (its height is -34); a counter is stored bottom-up, as paint "
-       "programs save a BMP."},
+       "programs save a BMP. " +
+           kSaveAgain},
       {"only a signature",
        {'B', 'M'},
        kPrototype,
        Failure::kFirstNotCounter,
-       "a.bmp ends after 2 bytes, inside its header."},
+       "a.bmp ends after 2 bytes, inside its header. " + kCopyAgain},
       {"a sheet 320 wide", withField(kSheet, 18, 320), kPrototype, Failure::kFirstNotCounter,
-       "a.bmp is 320\u00d734 pixels; a counter is 64\u00d734."},
+       "a.bmp is 320\u00d734 pixels; a counter is 64\u00d734. " + kKeepSize},
       {"an unknown header", kPrototype, testing::tellTaleSheet({.infoHeaderSize = 64}),
        Failure::kSecondNotCounter,
        "b.bmp has an information header of 64 bytes, a kind the tool cannot read; it reads those "
-       "of 40, 52, 56, 108 and 124."},
+       "of 40, 52, 56, 108 and 124. " +
+           kSaveAgain},
       {"a compressed sheet", withField(kSheet, 30, 3), kPrototype, Failure::kFirstNotCounter,
-       "a.bmp is compressed (compression 3); the swatch sheet must be saved uncompressed."},
+       "a.bmp is compressed (compression 3); the swatch sheet must be saved uncompressed. " +
+           kSaveSheet},
       {"pixels inside the headers", withField(kSheet, 10, 40), kPrototype,
        Failure::kFirstNotCounter,
-       "a.bmp says its pixels begin at byte 40, inside its headers, which end at byte 54."},
+       "a.bmp says its pixels begin at byte 40, inside its headers, which end at byte 54: the "
+       "file is damaged. " +
+           kSaveAgain},
       {"a sheet cut short", cutTo(kSheet, 3000), kPrototype, Failure::kFirstNotCounter,
-       "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte 3711."},
+       "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte 3711. " +
+           kCopyAgain},
       {"a table of 200 entries", kSheet, testing::numberedPrototype({.tableEntries = 200}),
        Failure::kSecondNotCounter,
-       "b.bmp has a colour table of 200 entries; a prototype needs all 256."},
+       "b.bmp has a colour table of 200 entries; a prototype needs all 256. " + kSave256},
       {"a prototype cut short", kSheet, cutTo(kPrototype, 1000), Failure::kSecondNotCounter,
-       "b.bmp ends after 1000 bytes, inside its colour table, which ends at byte 1078."},
+       "b.bmp ends after 1000 bytes, inside its colour table, which ends at byte 1078. " +
+           kCopyAgain},
       {"32 bits beside 8", withByte(kSheet, 28, 32), kPrototype, Failure::kNoSwatchSheet,
-       "a.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24."},
+       "a.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24. " + kSaveSheet},
       {"two prototypes", kPrototype, kPrototype, Failure::kNoSwatchSheet,
-       "Both files have 8 bits per pixel; the swatch sheet needs 24."},
+       "a.bmp and b.bmp both have 8 bits per pixel, as a prototype has; the swatch sheet needs "
+       "24. " +
+           kSaveSheet},
       {"4 bits beside 24", kSheet, withByte(kPrototype, 28, 4), Failure::kNoPrototype,
-       "b.bmp has 4 bits per pixel (16 colours); the prototype needs 8."},
+       "b.bmp has 4 bits per pixel (16 colours); the prototype needs 8. " + kGivePrototype},
       {"two sheets", kSheet, kSheet, Failure::kNoPrototype,
-       "Both files have 24 bits per pixel; the prototype needs 8."},
+       "a.bmp and b.bmp both have 24 bits per pixel, as a swatch sheet has; the prototype needs "
+       "8. " +
+           kGivePrototype},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(c.failure, checkCounters(c.first, c.second)) << c.what;
@@ -95,7 +130,8 @@ TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
 }
 
 // Findings that quote an offset or a count take it from the file's own header, so each is
-// checked for the classic header and the longest one paint programs write.
+// checked for the classic header and the longest one paint programs write. The steps that follow
+// are the table's above.
 TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
   for (const std::uint32_t header : {40u, 124u}) {
     const ByteBuffer sheet = testing::tellTaleSheet({.infoHeaderSize = header});
@@ -120,7 +156,7 @@ TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
         {"pixels inside the headers", withField(sheet, 10, 40), prototype,
          Failure::kFirstNotCounter,
          "a.bmp says its pixels begin at byte 40, inside its headers, which end at byte " +
-             headersEnd + "."},
+             headersEnd + ": the file is damaged."},
         {"a compressed sheet", withField(sheet, 30, 1), prototype, Failure::kFirstNotCounter,
          "a.bmp is compressed (compression 1); the swatch sheet must be saved uncompressed."},
         {"a prototype cut short", sheet, cutTo(prototype, 1000), Failure::kSecondNotCounter,
@@ -129,7 +165,7 @@ TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
         {"a table of 200 entries", sheet,
          testing::numberedPrototype({.infoHeaderSize = header, .tableEntries = 200}),
          Failure::kSecondNotCounter,
-         "b.bmp has a colour table of 200 entries; a prototype needs all 256."},
+         "b.bmp has a colour table of 200 entries; a prototype needs all 256. " + kSave256},
         {"a sheet 0 rows high", withField(sheet, 22, 0), prototype, Failure::kFirstNotCounter,
          "a.bmp is 64\u00d70 pixels; a counter is 64\u00d734."},
         // BI_BITFIELDS stands right after the two-byte depth: it is no part of it.
@@ -144,31 +180,35 @@ TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
     for (const auto& c : cases) {
       ASSERT_EQ(c.failure, checkCounters(c.first, c.second)) << c.what << ", header " << header;
       const NamedInput inputs[] = {{"a.bmp", c.first}, {"b.bmp", c.second}};
-      EXPECT_EQ(c.finding, findingOf(c.failure, inputs)) << c.what << ", header " << header;
+      EXPECT_EQ(c.finding, beginningOf(findingOf(c.failure, inputs), c.finding))
+          << c.what << ", header " << header;
     }
     const ByteBuffer cut = cutTo(prototype, 1070);
     const NamedInput alone[] = {{"p.bmp", cut}};
-    EXPECT_EQ("p.bmp ends after 1070 bytes, inside its colour table, which ends at byte " +
-                  tableEnd + ".",
-              findingOf(Failure::kFirstNotCounter, alone))
+    std::string expected =
+        "p.bmp ends after 1070 bytes, inside its colour table, which ends at byte " + tableEnd;
+    expected += ". " + kCopyAgain;
+    EXPECT_EQ(expected, findingOf(Failure::kFirstNotCounter, alone))
         << "a prototype alone, header " << header;
   }
 }
 
 TEST(UnreadFindingOf, SaysWhyThePageReadNoFile) {
   constexpr std::uint64_t kLargest = 256'000'000;
-  EXPECT_EQ("big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB); a "
-            "counter is a few kilobytes. The counterpal program reads a file of any size.",
-            unreadFindingOf("big.bmp", 1'200'000'000, kLargest));
-  EXPECT_EQ("b is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a "
-            "counter is a few kilobytes. The counterpal program reads a file of any size.",
+  const std::string check =
+      ", and a counter is a few kilobytes. Check that it is the file you meant; the counterpal "
+      "program reads a file of any size.";
+  EXPECT_EQ(
+      "big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB)" + check,
+      unreadFindingOf("big.bmp", 1'200'000'000, kLargest));
+  EXPECT_EQ("b is 2.1 GB, more than this page can hold (it takes files of up to 256 MB)" + check,
             unreadFindingOf("b", 2'147'483'648, kLargest));
-  EXPECT_EQ("b is 300 MB, more than this page can hold (it takes files of up to 256 MB); a "
-            "counter is a few kilobytes. The counterpal program reads a file of any size.",
+  EXPECT_EQ("b is 300 MB, more than this page can hold (it takes files of up to 256 MB)" + check,
             unreadFindingOf("b", 300'000'000, kLargest));
-  EXPECT_EQ("This browser could not read b to its end (it may have been moved or changed since "
-            "you gave it); give it again.",
-            unreadFindingOf("b", std::nullopt, kLargest));
+  EXPECT_EQ(
+      "This browser could not read b to its end (it may have been moved or changed since "
+      "you gave it). Give it again.",
+      unreadFindingOf("b", std::nullopt, kLargest));
 }
 
 TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
@@ -179,18 +219,53 @@ TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
     std::string finding;
   } cases[] = {
       {"a swatch sheet", kSheet, Failure::kNoPrototype,
-       "p.bmp has 24 bits per pixel; the prototype needs 8."},
+       "p.bmp is a swatch sheet (24 bits per pixel), not a prototype. Add its prototype, the "
+       "game's 8-bit counter.bmp, to make the counter."},
+      {"a 4-bit picture", withByte(kPrototype, 28, 4), Failure::kNoPrototype,
+       "p.bmp has 4 bits per pixel (16 colours); the prototype needs 8. " + kGivePrototype},
+      {"a PNG",
+       {0x89, 'P', 'N', 'G'},
+       Failure::kFirstNotBitmap,
+       "p.bmp is a PNG picture, not a BMP file. " + kGivePrototype},
       {"cut inside its colour table", cutTo(kPrototype, 1070), Failure::kFirstNotCounter,
-       "p.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078."},
+       "p.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078. " +
+           kCopyAgain},
       {"a 124-byte header and 250 entries",
        testing::numberedPrototype({.infoHeaderSize = 124, .tableEntries = 250}),
        Failure::kFirstNotCounter,
-       "p.bmp has a colour table of 250 entries; a prototype needs all 256."},
+       "p.bmp has a colour table of 250 entries; a prototype needs all 256. " + kSave256},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(c.failure, checkPrototype(c.prototype)) << c.what;
     const NamedInput inputs[] = {{"p.bmp", c.prototype}};
     EXPECT_EQ(c.finding, findingOf(c.failure, inputs)) << c.what;
+  }
+}
+
+// The page reads a PNG as the swatch sheet; what it lacks is the prototype, whatever the console
+// line says of the PNG.
+TEST(SheetWithoutPrototypeFinding, AsksForThePrototype) {
+  EXPECT_EQ(
+      "s.png is read as a swatch sheet here, and a prototype is needed beside it. Add its "
+      "prototype, the game's 8-bit counter.bmp, to make the counter.",
+      sheetWithoutPrototypeFinding("s.png", nullptr));
+  const struct {
+    const char* what;
+    ByteBuffer other;
+    std::string is;
+  } cases[] = {
+      {"a 24-bit sheet", kSheet, "o.bmp has 24 bits per pixel"},
+      {"a JPEG", {0xFF, 0xD8, 0xFF, 0xE0}, "o.bmp is a JPEG picture"},
+      {"a text", {'h', 'i'}, "o.bmp is no BMP file"},
+      {"empty", {}, "o.bmp is empty"},
+  };
+  for (const auto& c : cases) {
+    const NamedInput other{"o.bmp", c.other};
+    EXPECT_EQ("s.png is read as the swatch sheet, but o.bmp is not a prototype: " + c.is +
+                  "; the prototype is an 8-bit BMP. Give the game's own 8-bit counter.bmp in "
+                  "place of o.bmp.",
+              sheetWithoutPrototypeFinding("s.png", &other))
+        << c.what;
   }
 }
 

@@ -359,28 +359,38 @@ Reading read(std::string_view fileName, ByteView bytes) {
   return refused(Problem::kUnknownKind);  // not reached
 }
 
+// The steps that mend a palette the page refuses.
+constexpr std::string_view kExportAgain = "Export the palette again from your paint program.";
+constexpr std::string_view kMendOrExport =
+    "Mend that line, or export the palette again from your paint program.";
+
 std::string findingOf(std::string_view fileName, const Reading& reading) {
   const std::string name(fileName);
   if (!reading.problem) return {};
   switch (*reading.problem) {
     case Problem::kUnknownKind:
       return name + " is not a palette file this page reads: a GIMP palette (.gpl), a JASC " +
-             "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex).";
+             "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex). " +
+             "Export the palette from your paint program as one of these.";
     case Problem::kBadLine:
       return name + " has a line that is no colour: line " + std::to_string(reading.line) + ", \"" +
-             reading.text + "\"; a colour is red, green and blue.";
+             reading.text + "\"; a colour is red, green and blue. " + std::string(kMendOrExport);
     case Problem::kValueTooLarge:
       return name + " has the value " + std::to_string(reading.value) + " on line " +
-             std::to_string(reading.line) + "; red, green and blue go from 0 to 255.";
+             std::to_string(reading.line) + "; red, green and blue go from 0 to 255. " +
+             std::string(kMendOrExport);
     case Problem::kCountMismatch:
       return name + " says it holds " + colours(reading.value) + " but has " +
-             std::to_string(reading.found) + ".";
+             std::to_string(reading.found) + ". " + std::string(kExportAgain);
     case Problem::kPhotoshopShort:
       return name + " is " + std::to_string(reading.found) +
-             " bytes long; a Photoshop colour table is 768 bytes, or 772 with its count.";
+             " bytes long; a Photoshop colour table is 768 bytes, or 772 with its count. " +
+             std::string(kExportAgain);
     case Problem::kNot256:
       return name + " holds " + colours(reading.found) +
-             "; a counter's colour table has 256, so the palette must too.";
+             "; a counter's colour table has 256, so the palette must too. Export it with all "
+             "256 " +
+             "colours, or start from the counter_NEW palette this page offers after a result.";
   }
   return {};  // not reached: every problem returns above
 }

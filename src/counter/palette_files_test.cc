@@ -113,6 +113,11 @@ TEST(PaletteFiles, ReadsWhatOtherProgramsWrite) {
 }
 
 TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
+  const std::string k256 =
+      " Export it with all 256 colours, or start from the counter_NEW palette this page offers "
+      "after a result.";
+  const std::string kMend = "Mend that line, or export the palette again from your paint program.";
+  const std::string kAgain = "Export the palette again from your paint program.";
   const std::string gpl = lines("GIMP Palette\n", rgb);
   const struct {
     const char* name;
@@ -121,36 +126,47 @@ TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
   } cases[] = {
       {"notes.txt", "hello",
        "notes.txt is not a palette file this page reads: a GIMP palette (.gpl), a JASC palette "
-       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex). Export the "
+       "palette from your paint program as one of these."},
       {"empty.gpl", "",
        "empty.gpl is not a palette file this page reads: a GIMP palette (.gpl), a JASC palette "
-       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+       "(.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex). Export the "
+       "palette from your paint program as one of these."},
       {"microsoft.pal", std::string("RIFF\x10\0\0\0PAL data", 16),
        "microsoft.pal is not a palette file this page reads: a GIMP palette (.gpl), a JASC "
-       "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex)."},
+       "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex). Export "
+       "the palette from your paint program as one of these."},
       {"short.gpl", lines("GIMP Palette\n", rgb, "\n", 255),
-       "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too."},
+       "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too." +
+           k256},
       {"long.hex", std::string(textOf(write(Format::kHex, numbered(), ""))) + "ffffff\n",
-       "long.hex holds 257 colours; a counter's colour table has 256, so the palette must too."},
+       "long.hex holds 257 colours; a counter's colour table has 256, so the palette must too." +
+           k256},
       {"bright.gpl", gpl.substr(0, gpl.find("\n3 ")) + "\n3 252 300\n",
-       "bright.gpl has the value 300 on line 5; red, green and blue go from 0 to 255."},
+       "bright.gpl has the value 300 on line 5; red, green and blue go from 0 to 255. " + kMend},
       {"words.gpl", "GIMP Palette\n0 0 zero\n",
        "words.gpl has a line that is no colour: line 2, \"0 0 zero\"; a colour is red, green "
-       "and blue."},
+       "and blue. " +
+           kMend},
       {"negative.pal", "JASC-PAL\n0100\n256\n-1 0 0\n",
        "negative.pal has a line that is no colour: line 4, \"-1 0 0\"; a colour is red, green "
-       "and blue."},
+       "and blue. " +
+           kMend},
       {"miscounted.pal", lines("JASC-PAL\n0100\n255\n", rgb),
-       "miscounted.pal says it holds 255 colours but has 256."},
+       "miscounted.pal says it holds 255 colours but has 256. " + kAgain},
       {"sixteen.pal", lines("JASC-PAL\n0100\n16\n", rgb, "\n", 16),
-       "sixteen.pal holds 16 colours; a counter's colour table has 256, so the palette must too."},
+       "sixteen.pal holds 16 colours; a counter's colour table has 256, so the palette must too." +
+           k256},
       {"cut.act", std::string(700, 'x'),
-       "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count."},
+       "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count. " +
+           kAgain},
       {"counted.act", std::string(768, 'x') + std::string{'\0', '\xc8', '\xff', '\xff'},
-       "counted.act holds 200 colours; a counter's colour table has 256, so the palette must too."},
+       "counted.act holds 200 colours; a counter's colour table has 256, so the palette must too." +
+           k256},
       {"odd.hex", "ff00ff\nff00f\n",
        "odd.hex has a line that is no colour: line 2, \"ff00f\"; a colour is red, green and "
-       "blue."},
+       "blue. " +
+           kMend},
   };
   for (const auto& c : cases) {
     const Reading reading = read(c.name, bytesOf(c.text));

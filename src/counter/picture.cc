@@ -337,7 +337,8 @@ std::string findingOf(std::string_view fileName, const Reading& reading) {
              "24-bit BMP.";
     case Problem::kWrongSize:
       return name + " is " + size(reading.width, reading.height) +
-             "; a swatch sheet is 64\u00d734.";
+             "; a swatch sheet is 64\u00d734. Paint on a sheet that counterpal-extract made " +
+             "from the prototype, and keep its size.";
     case Problem::kNotOpaque:
       return name + " has a swatch pixel that is not fully opaque (column " +
              std::to_string(reading.column) + ", row " + std::to_string(reading.row) +

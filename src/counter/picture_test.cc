@@ -143,6 +143,8 @@ TEST(SheetPicture, ReadsEachKindAPaintProgramSaves) {
 }
 
 TEST(SheetPicture, RefusesWhatCannotBeExact) {
+  const std::string kKeepSize =
+      " Paint on a sheet that counterpal-extract made from the prototype, and keep its size.";
   // The single swatch of entry 252 is at column 1, row 31 from the top.
   const auto swatchHalfClear = [](int c, int r) {
     return withAlpha(tellTale(c, r), c == 1 && r == 31 ? 128 : 255);
@@ -164,7 +166,7 @@ TEST(SheetPicture, RefusesWhatCannotBeExact) {
       {"16 bits per channel", counter_files::pngSheet(tellTale, std::nullopt, true),
        "s has 16 bits per channel; save it with 8 bits per channel, as PNG or as a 24-bit BMP."},
       {"a PNG 65 wide", counter_files::pngSheet(tellTale, std::nullopt, false, 65),
-       "s is 65\u00d734 pixels; a swatch sheet is 64\u00d734."},
+       "s is 65\u00d734 pixels; a swatch sheet is 64\u00d734." + kKeepSize},
       {"a PNG cut short", testing::cutTo(counter_files::pngSheet(tellTale), 200),
        "s cannot be read whole: it is damaged or cut short; save the sheet as PNG or as a 24-bit "
        "BMP."},
@@ -186,7 +188,7 @@ TEST(SheetPicture, RefusesWhatCannotBeExact) {
        "s is a BMP of 32 bits per pixel (compression 3), which this page cannot read exactly; "
        "save the sheet as PNG or as a 24-bit BMP."},
       {"a BMP 512 wide", testing::withByte(testing::tellTaleSheet(), 19, 2),
-       "s is 576\u00d734 pixels; a swatch sheet is 64\u00d734."},
+       "s is 576\u00d734 pixels; a swatch sheet is 64\u00d734." + kKeepSize},
       {"a BMP cut short", testing::cutTo(testing::tellTaleSheet(), 3000),
        "s cannot be read whole: it is damaged or cut short; save the sheet as PNG or as a 24-bit "
        "BMP."},

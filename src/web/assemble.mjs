@@ -3,12 +3,14 @@
 // Content-Security-Policy allows that script and that style by their hashes, WebAssembly, and
 // nothing else: no connection, no other script, no image from anywhere.
 // The page's own script comes in parts, each read top to bottom on its own, joined in this order.
-// Usage: node assemble.mjs PAGE_FOLDER MODULE.js MODULE.wasm OUTPUT.html
+// The README's section on saving from paint programs goes in as HTML, for the refusals to link.
+// Usage: node assemble.mjs PAGE_FOLDER MODULE.js MODULE.wasm README.md CMARK_GFM OUTPUT.html
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-const [folder, loaderPath, wasmPath, outputPath] = process.argv.slice(2);
+const [folder, loaderPath, wasmPath, readmePath, cmarkGfm, outputPath] = process.argv.slice(2);
 const SCRIPT_PARTS = ["counter_code.js", "draw.js", "edit.js", "files.js"];
 const read = (path) => readFileSync(path, "utf8");
 
@@ -34,7 +36,20 @@ const policy = [
 for (const [name, text, end] of [["script", script, "</script"], ["style", style, "</style"]]) {
   if (text.toLowerCase().includes(end)) throw new Error(`the ${name} holds ${end}`);
 }
+// From its heading to the next heading: the table and what the page itself reads.
+function savingSection() {
+  const readme = read(readmePath);
+  const heading = "## Saving from your paint program\n";
+  const start = readme.indexOf(heading);
+  if (start < 0) throw new Error(`${readmePath} has no "${heading.trim()}"`);
+  const body = readme.slice(start + heading.length);
+  const end = body.search(/^#/m);
+  return execFileSync(cmarkGfm, ["--extension", "table", "--to", "html"],
+    { input: end < 0 ? body : body.slice(0, end), encoding: "utf8" });
+}
+
 const page = read(join(folder, "page.html"))
+  .replace("@SAVING@", savingSection)
   .replace("@POLICY@", () => policy)
   .replace("@STYLE@", () => style)
   .replace("@SCRIPT@", () => script);

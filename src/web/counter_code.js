@@ -77,6 +77,18 @@ function unreadOutcome(module, names, input, size) {
   return { code, lines: linesOf(module), finding: module.UTF8ToString(module._cp_finding()) };
 }
 
+// A saved sheet (a PNG) the page reads, given without a prototype: alone, or beside `other`, a
+// file that is no 8-bit BMP. The console's line for the files, and what is missing.
+function sheetWithoutPrototype(module, inputs, names, sheetAt) {
+  const run = runCounterCode(module, inputs, names);
+  const otherAt = 1 - sheetAt;
+  setNames(module, [names[sheetAt], names[otherAt] ?? ""]);
+  const other = inputs.length === 2 ? copyIn(module, inputs[otherAt]) : 0;
+  module._cp_sheet_without_prototype(other, other ? inputs[otherAt].length : 0);
+  if (other) module._free(other);
+  return { code: 1, lines: run.lines, finding: module.UTF8ToString(module._cp_finding()) };
+}
+
 function linesOf(module) {
   return module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== "");
 }

@@ -14,6 +14,10 @@
 //       console programs' read-failure line for it and a finding; `size` is its size when it is
 //       larger than cp_largest_file(), or -1 when the browser could not read it to its end.
 //   double cp_largest_file()      the largest file the page reads, in bytes
+//   void cp_sheet_without_prototype(const uint8_t* other, size_t otherSize)
+//       The finding for a saved sheet (a PNG) the page read, named first by cp_set_names, given
+//       alone (otherSize 0, other null) or beside `other`, a file that is no 8-bit BMP; the lines
+//       are left as they were.
 //
 // After each call, until the next:
 //   const char* cp_lines()        the console lines, each ended by '\n', UTF-8
@@ -362,6 +366,16 @@ EMSCRIPTEN_KEEPALIVE int cp_unread(int input, double size) {
       size < 0 ? std::nullopt : std::optional(static_cast<std::uint64_t>(size));
   outcome.finding = unreadFindingOf(names[at], bytes, kLargestFile);
   return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_sheet_without_prototype(const std::uint8_t* other,
+                                                     std::size_t otherSize) {
+  if (other == nullptr) {
+    outcome.finding = sheetWithoutPrototypeFinding(names[0], nullptr);
+    return;
+  }
+  const NamedInput given{names[1], ByteView(other, otherSize)};
+  outcome.finding = sheetWithoutPrototypeFinding(names[0], &given);
 }
 
 EMSCRIPTEN_KEEPALIVE double cp_largest_file() {

@@ -5,6 +5,7 @@
 
 const SCALE = 8;
 const MARK = "#d1007a";
+const POINTED = "#0b57d0";
 const REGION_NAMES = ["left grid", "right grid", "single swatch"];
 
 const $ = (id) => document.getElementById(id);
@@ -38,8 +39,8 @@ function drawPicture(canvas, image) {
 }
 
 // A counter from its pixels' palette entries and a colour table, every pixel of a selected
-// entry outlined.
-function drawCounter(canvas, entries, table, selected) {
+// entry outlined, and those of the pointed entry (null: none) in another colour.
+function drawCounter(canvas, entries, table, selected, pointedEntry = null) {
   const pixels = new ImageData(WIDTH, HEIGHT);
   for (let i = 0; i < entries.length; i += 1) {
     const from = entries[i] * 3;
@@ -50,13 +51,18 @@ function drawCounter(canvas, entries, table, selected) {
   const context = enlarged(canvas);
   context.drawImage(small, 0, 0, canvas.width, canvas.height);
   const marked = new Set();
-  entries.forEach((entry, i) => selected.has(entry) && marked.add(i));
+  const pointed = new Set();
+  entries.forEach((entry, i) => {
+    if (selected.has(entry)) marked.add(i);
+    if (entry === pointedEntry) pointed.add(i);
+  });
   outlineCells(context, marked);
+  outlineCells(context, pointed, POINTED);
 }
 
 // Outlines the edge of a set of counter pixels (numbered row by row from the top left) inside
 // their own cells, so that their colour shows in the middle and their neighbours stay as they are.
-function outlineCells(context, cells) {
+function outlineCells(context, cells, colour = MARK) {
   const band = SCALE / 4;
   const isIn = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT &&
     cells.has(row * WIDTH + column);
@@ -72,7 +78,7 @@ function outlineCells(context, cells) {
     ];
     for (const [open, left, top, width, height] of sides) {
       if (!open) continue;
-      context.fillStyle = MARK;
+      context.fillStyle = colour;
       context.fillRect(left, top, width, height);
     }
   }
@@ -133,15 +139,38 @@ function regionBoxes(swatches) {
   return boxes.values();
 }
 
-// The 256 cells are made once and recoloured for each table shown.
-function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
-  while (container.children.length < ENTRIES) {
+const TABLE_COLUMNS = 16;
+
+// A grid of 16 cells a row, with the columns' numbers above and each row's first entry before
+// it: an entry's number is its row's plus its column's.
+function makePalette(container) {
+  const number = (text) => {
+    const label = document.createElement("span");
+    label.className = "number";
+    label.textContent = text;
+    label.setAttribute("aria-hidden", "true");
+    return label;
+  };
+  container.append(number(""));
+  for (let column = 0; column < TABLE_COLUMNS; column += 1) container.append(number(column));
+  for (let entry = 0; entry < ENTRIES; entry += 1) {
+    if (entry % TABLE_COLUMNS === 0) container.append(number(entry));
     const cell = document.createElement("span");
-    cell.dataset.entry = String(container.children.length);
+    cell.dataset.entry = String(entry);
     container.append(cell);
   }
+}
+
+function paletteCells(container) {
+  if (!container.querySelector("[data-entry]")) makePalette(container);
+  return container.querySelectorAll("[data-entry]");
+}
+
+// The 256 cells are made once and recoloured for each table shown.
+function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
+  const cells = paletteCells(container);
   for (let entry = 0; entry < ENTRIES; entry += 1) {
-    const cell = container.children[entry];
+    const cell = cells[entry];
     const colour = hexOf(table, entry);
     cell.style.background = colour;
     cell.title = `entry ${entry}: ${colour}`;

@@ -18,6 +18,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
   view = {
     run, prototype, given, entries, sheetImage, sheet,
     table: given.slice(),
+    before: tableOf(prototype, run.paletteStart),
     history: [given.slice()],
     at: 0,
     saved: given.slice(),
@@ -25,6 +26,8 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
     base: null, // the table and the selection's colours when the change under way began
     cursor: { column: 0, row: 0 },
     pointedSwatch: null,
+    pointedEntry: null, // outlined on the new counter: pointed at on the sheet or a table
+    pointedCell: 0, // where the keys move from in the colour tables
     urls: [],
   };
   rebase();
@@ -38,6 +41,8 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
 function stopEditing() {
   if (view) view.urls.forEach((url) => URL.revokeObjectURL(url));
   view = null;
+  clearTimeout(settling);
+  $("pointed-live").textContent = "";
   hideCursors();
 }
 
@@ -52,7 +57,9 @@ function sameColours(first, second) {
 // --- What is drawn -------------------------------------------------------------------------
 
 function drawEdits() {
-  if (view.entries) drawCounter($("after"), view.entries, view.table, view.selected);
+  if (view.entries) {
+    drawCounter($("after"), view.entries, view.table, view.selected, view.pointedEntry);
+  }
   drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
     view.pointedSwatch);
   fillPalette($("palette-after"), view.table, { carried: new Set(view.run.swatches.keys()),
@@ -61,32 +68,126 @@ function drawEdits() {
 
 // --- Pointing ------------------------------------------------------------------------------
 
+// What is pointed at shows in #pointed at once, and is spoken once the pointer rests a moment,
+// not for every pixel it crosses.
+const SETTLE_MILLISECONDS = 500;
+let settling = 0;
+
+function tell(text) {
+  $("pointed").textContent = text;
+  clearTimeout(settling);
+  settling = setTimeout(() => {
+    $("pointed-live").textContent = text;
+  }, SETTLE_MILLISECONDS);
+}
+
 function entryAt(column, row) {
   return view.entries ? view.entries[row * WIDTH + column] : null;
+}
+
+// "#3a7bd5 (before: #112233)": the entry's colour now and in the prototype.
+function coloursOf(entry) {
+  const now = hexOf(view.table, entry);
+  const before = hexOf(view.before, entry);
+  return now === before ? `${now} (as before)` : `${now} (before: ${before})`;
+}
+
+function swatchPlace(swatch) {
+  return `the swatch pixel at column ${swatch.column}, row ${swatch.row} from the top ` +
+    `(${REGION_NAMES[swatch.region]})`;
+}
+
+function pixelsOf(entry) {
+  if (!view.entries) return "";
+  const count = view.entries.reduce((sum, each) => sum + (each === entry ? 1 : 0), 0);
+  if (count === 0) return "; no pixel of the counter has it";
+  return `; it colours ${count} ${count === 1 ? "pixel" : "pixels"} of the counter, outlined ` +
+    "in blue";
+}
+
+// Marks what is pointed at: the swatch on the sheet, the entry's cells, its pixels on the new
+// counter when pointed at elsewhere than on a counter.
+function showPointed(entry, swatch, counterEntry) {
+  const redrawCounter = counterEntry !== view.pointedEntry;
+  view.pointedSwatch = swatch;
+  view.pointedEntry = counterEntry;
+  if (redrawCounter && view.entries) {
+    drawCounter($("after"), view.entries, view.table, view.selected, view.pointedEntry);
+  }
+  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
+    view.pointedSwatch);
+  markPointedCells(entry);
 }
 
 function point(column, row) {
   if (!view) return;
   view.cursor = { column, row };
+  showCursor(column, row);
   const where = `Column ${column}, row ${row} from the top`;
   const entry = entryAt(column, row);
   if (entry === null) {
-    $("pointed").textContent = `${where}: this browser cannot tell its palette entry.`;
+    tell(`${where}: this browser cannot tell its palette entry.`);
     return;
   }
   const swatch = view.run.swatches.get(entry);
-  $("pointed").textContent = swatch
-    ? `${where}: palette entry ${entry}, set by the swatch pixel at column ${swatch.column}, ` +
-      `row ${swatch.row} from the top (${REGION_NAMES[swatch.region]}).`
-    : `${where}: palette entry ${entry}, kept from the prototype.`;
-  view.pointedSwatch = swatch ?? null;
-  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
-    view.pointedSwatch);
-  showCursor(column, row);
-  markPointedCells(entry);
+  tell(swatch
+    ? `${where}: palette entry ${entry}, ${coloursOf(entry)}, set by ${swatchPlace(swatch)}.`
+    : `${where}: palette entry ${entry}, ${hexOf(view.table, entry)}, kept from the prototype.`);
+  showPointed(entry, swatch ?? null, null);
 }
 
+function swatchAt(column, row) {
+  for (const [entry, swatch] of view.run.swatches) {
+    if (swatch.column === column && swatch.row === row) return entry;
+  }
+  return null;
+}
+
+function pointSheet(column, row) {
+  if (!view) return;
+  hideCursors();
+  const entry = swatchAt(column, row);
+  if (entry === null) {
+    tell(`Column ${column}, row ${row} of the sheet: not a swatch; counterpal does not read ` +
+      "this pixel.");
+    showPointed(null, null, null);
+    return;
+  }
+  const swatch = view.run.swatches.get(entry);
+  tell(`The swatch pixel at column ${column}, row ${row} from the top ` +
+    `(${REGION_NAMES[swatch.region]}) sets palette entry ${entry}, ${coloursOf(entry)}` +
+    `${pixelsOf(entry)}.`);
+  showPointed(entry, swatch, entry);
+}
+
+function pointEntry(entry) {
+  if (!view) return;
+  hideCursors();
+  view.pointedCell = entry;
+  const swatch = view.run.swatches.get(entry);
+  tell(`Palette entry ${entry}, ${coloursOf(entry)}, ` +
+    (swatch ? `set by ${swatchPlace(swatch)}` : "kept from the prototype") +
+    `${pixelsOf(entry)}.`);
+  showPointed(entry, swatch ?? null, entry);
+}
+
+// Arrow keys step a pixel, with Shift eight; Home and End go to the row's ends.
 const KEY_STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+const SHIFT_STEP = 8;
+
+function keyMove(event, { column, row }, width, height) {
+  if (event.key === "Home") return { column: 0, row };
+  if (event.key === "End") return { column: width - 1, row };
+  const step = KEY_STEPS[event.key];
+  if (!step) return null;
+  const size = event.shiftKey ? SHIFT_STEP : 1;
+  return {
+    column: Math.min(Math.max(column + step[0] * size, 0), width - 1),
+    row: Math.min(Math.max(row + step[1] * size, 0), height - 1),
+  };
+}
+
+const isSelectKey = (event) => event.key === "Enter" || event.key === " ";
 
 for (const canvas of [$("before"), $("after")]) {
   canvas.addEventListener("pointermove", (event) => {
@@ -100,18 +201,49 @@ for (const canvas of [$("before"), $("after")]) {
   canvas.addEventListener("focus", () => view && point(view.cursor.column, view.cursor.row));
   canvas.addEventListener("keydown", (event) => {
     if (!view) return;
-    const step = KEY_STEPS[event.key];
-    if (step) {
+    const moved = keyMove(event, view.cursor, WIDTH, HEIGHT);
+    if (moved) {
       event.preventDefault();
-      const column = Math.min(Math.max(view.cursor.column + step[0], 0), WIDTH - 1);
-      const row = Math.min(Math.max(view.cursor.row + step[1], 0), HEIGHT - 1);
-      point(column, row);
+      point(moved.column, moved.row);
       return;
     }
-    if (canvas.id === "after" && (event.key === "Enter" || event.key === " ")) {
+    if (canvas.id === "after" && isSelectKey(event)) {
       event.preventDefault();
       const entry = entryAt(view.cursor.column, view.cursor.row);
       if (entry !== null) select(entry, event.shiftKey);
+    }
+  });
+}
+
+for (const type of ["pointermove", "pointerdown"]) {
+  $("sheet").addEventListener(type, (event) => {
+    const pixel = pixelUnder($("sheet"), event);
+    pointSheet(pixel.column, pixel.row);
+  });
+}
+
+// The colour tables: pointing, a tap or the keys tell a cell's entry and colours.
+for (const table of [$("palette-before"), $("palette-after")]) {
+  for (const type of ["pointerover", "pointerdown"]) {
+    table.addEventListener(type, (event) => {
+      const entry = cellEntry(event);
+      if (entry !== null) pointEntry(entry);
+    });
+  }
+  table.addEventListener("focus", () => view && pointEntry(view.pointedCell));
+  table.addEventListener("keydown", (event) => {
+    if (!view) return;
+    const at = { column: view.pointedCell % TABLE_COLUMNS,
+      row: Math.floor(view.pointedCell / TABLE_COLUMNS) };
+    const moved = keyMove(event, at, TABLE_COLUMNS, ENTRIES / TABLE_COLUMNS);
+    if (moved) {
+      event.preventDefault();
+      pointEntry(moved.row * TABLE_COLUMNS + moved.column);
+      return;
+    }
+    if (table.id === "palette-after" && isSelectKey(event)) {
+      event.preventDefault();
+      select(view.pointedCell, event.shiftKey);
     }
   });
 }
@@ -212,10 +344,7 @@ function selectsOnClick(element, entryOf) {
 function swatchEntry(event) {
   if (!view) return null;
   const pixel = pixelUnder($("sheet"), event);
-  for (const [entry, swatch] of view.run.swatches) {
-    if (swatch.column === pixel.column && swatch.row === pixel.row) return entry;
-  }
-  return null;
+  return swatchAt(pixel.column, pixel.row);
 }
 
 function pixelEntry(event) {

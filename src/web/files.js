@@ -7,6 +7,9 @@
 const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
 const isPaletteName = (name) => PALETTE_NAME.test(name);
 
+const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47];
+const isPng = (bytes) => PNG_SIGNATURE.every((byte, i) => bytes[i] === byte);
+
 // What a BMP's header says of its bits per pixel; null for a file that is no BMP.
 function bmpBits(bytes) {
   if (bytes.length < 30 || bytes[0] !== 0x42 || bytes[1] !== 0x4d) return null;
@@ -72,8 +75,15 @@ async function give(inputs, names) {
       "recolouring here." });
     return;
   }
+  // The page reads a PNG as a sheet, so what a PNG without an 8-bit BMP beside it lacks is the
+  // prototype, whatever the console says of the PNG.
+  const bits = inputs.map(bmpBits);
+  const pngAt = inputs.findIndex(isPng);
+  if (pngAt >= 0 && !bits.includes(8)) {
+    showRefusal(sheetWithoutPrototype(code, inputs, names, pngAt));
+    return;
+  }
   if (names.length === 2) {
-    const bits = inputs.map(bmpBits);
     if (bits[0] === 8 && bits[1] === 8) {
       askWhichIsTheSheet(inputs, names);
       return;
@@ -91,7 +101,15 @@ async function give(inputs, names) {
   }
   await showResult(run, inputs, names, {
     sheet: run.extracted ? null : inputs[1 - run.prototypeInput],
+    note: run.extracted ? nextStepsFor(names[0]) : "",
   });
+}
+
+// A prototype alone gives the sheet to start from; what the artist does with it.
+function nextStepsFor(prototypeName) {
+  return "Next: download swatch_NEW.bmp, paint over its swatches in your paint program, save " +
+    `it as a 24-bit BMP and give it here together with ${prototypeName}. Or recolour the ` +
+    "counter right here: click a colour below, change it, and download counter_NEW.bmp.";
 }
 
 // A sheet saved as PNG or as a BMP of other than 24 bits: the 24-bit sheet of its pixels takes
@@ -213,16 +231,35 @@ document.addEventListener("drop", (event) => {
 
 // --- A refusal -----------------------------------------------------------------------------
 
+// The plain sentence first, with its pointer to the guide's section as a link to the copy of it
+// on this page; the console's line after it, as the detail.
+const SAVING_SECTION = "Saving from your paint program";
+
 function showRefusal(run) {
+  const finding = run.finding || explanationOfCount(run);
+  const [before, ...after] = finding.split(SAVING_SECTION);
+  const parts = [before];
+  if (after.length > 0) {
+    const link = document.createElement("a");
+    link.href = "#saving";
+    link.textContent = SAVING_SECTION;
+    parts.push(link, after.join(SAVING_SECTION));
+  }
+  $("finding").replaceChildren(...parts);
   $("failure-line").textContent = run.lines.join("\n");
-  $("finding").textContent = run.finding || explanationOfCount(run);
+  $("failure-detail").hidden = run.lines.length === 0;
   $("refusal").hidden = false;
+  $("refusal").scrollIntoView({ block: "nearest" });
 }
 
 function explanationOfCount(run) {
   if (run.lines[0] !== "Too many arguments or missing input files") return "";
   return "Give two files, the swatch sheet and the prototype, or one prototype alone.";
 }
+
+document.addEventListener("click", (event) => {
+  if (event.target.closest('a[href="#saving"]')) $("saving").open = true;
+});
 
 // --- A result ------------------------------------------------------------------------------
 
@@ -266,7 +303,10 @@ async function showResult(run, inputs, names, { sheet = null, given = null, note
     : "Point at a pixel of the counter, or move with the arrow keys, to see which palette " +
       "entry colours it and which swatch sets that entry.";
   $("result").hidden = false;
-  $(run.extracted && !paletteName ? "download-sheet" : "download-counter").focus();
+  // The result from its top, pictures and all, where the files were given.
+  $("result").scrollIntoView({ block: "start" });
+  $(run.extracted && !paletteName ? "download-sheet" : "download-counter")
+    .focus({ preventScroll: true });
 }
 
 // A picture as the browser draws it, or why it cannot.

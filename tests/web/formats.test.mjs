@@ -145,15 +145,20 @@ test("a file that is no palette of 256 colours is refused, and the page works on
   const cases = [
     [text("notes.pal", "RIFF\u0010\0\0\0PAL data"), "notes.pal is not a palette file this page " +
       "reads: a GIMP palette (.gpl), a JASC palette (.pal), a Photoshop colour table (.act) or a " +
-      "list of rrggbb lines (.hex)."],
+      "list of rrggbb lines (.hex). Export the palette from your paint program as one of these."],
     [text("short.gpl", gpl.slice(0, gpl.lastIndexOf("\n", gpl.length - 2) + 1)),
-      "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too."],
+      "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too. " +
+      "Export it with all 256 colours, or start from the counter_NEW palette this page offers " +
+      "after a result."],
     [text("bright.gpl", gpl.replace("\n25 250 58\t", "\n25 250 580\t")),
-      "bright.gpl has the value 580 on line 10; red, green and blue go from 0 to 255."],
+      "bright.gpl has the value 580 on line 10; red, green and blue go from 0 to 255. Mend that " +
+      "line, or export the palette again from your paint program."],
     [text("miscounted.pal", paletteFiles(mine).pal.bytes.toString("latin1")
-      .replace("\r\n256\r\n", "\r\n250\r\n")), "miscounted.pal says it holds 250 colours but has 256."],
+      .replace("\r\n256\r\n", "\r\n250\r\n")), "miscounted.pal says it holds 250 colours but has 256. Export the palette again from your " +
+      "paint program."],
     [{ name: "cut.act", bytes: paletteFiles(mine).act.bytes.subarray(0, 700) },
-      "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count."],
+      "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count. " +
+      "Export the palette again from your paint program."],
   ];
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
@@ -246,7 +251,8 @@ test("a sheet that cannot be exact is refused, naming the file and why", async (
     ["pil_clear_swatch.png", "pil_clear_swatch.png has a swatch pixel that is not fully opaque " +
       "(column 1, row 31 from the top, alpha 128 of 255), so its colour is not exact; paint the " +
       "swatches fully opaque."],
-    ["pil_wide.png", "pil_wide.png is 65\u00d734 pixels; a swatch sheet is 64\u00d734."],
+    ["pil_wide.png", "pil_wide.png is 65\u00d734 pixels; a swatch sheet is 64\u00d734. Paint on a sheet " +
+      "that counterpal-extract made from the prototype, and keep its size."],
     ["im_sheet16.png", "im_sheet16.png has 16 bits per channel; save it with 8 bits per channel, " +
       "as PNG or as a 24-bit BMP."],
   ];
@@ -258,6 +264,20 @@ test("a sheet that cannot be exact is refused, naming the file and why", async (
       const alert = page.getByRole("alert");
       assert.equal(await alert.locator("#finding").textContent(), finding);
       assert.equal(await alert.locator("#failure-line").textContent(), native(files).lines[0], name);
+    }
+    // A PNG is a sheet here: what it lacks without an 8-bit BMP beside it is the prototype,
+    // whatever the console's line says of the PNG.
+    const png = sheets["pil_sheet.png"];
+    for (const [files, finding] of [
+      [[png], "pil_sheet.png is read as a swatch sheet here, and a prototype is needed beside " +
+        "it. Add its prototype, the game's 8-bit counter.bmp, to make the counter."],
+      [[sample.sheet, png], "pil_sheet.png is read as the swatch sheet, but swatch_sheet.bmp is " +
+        "not a prototype: swatch_sheet.bmp has 24 bits per pixel; the prototype is an 8-bit BMP. " +
+        "Give the game's own 8-bit counter.bmp in place of swatch_sheet.bmp."],
+    ]) {
+      await giveAndWait(page, files);
+      assert.equal(await page.textContent("#finding"), finding);
+      assert.equal(await page.textContent("#failure-line"), native(files).lines[0]);
     }
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();

@@ -81,30 +81,46 @@ test("files that ImageMagick and Pillow write, in either order", (t) => {
   }
 });
 
-test("every refusal gives the console program's line and a finding", () => {
+// A finding's last sentence is the step that mends the refusal.
+const lastSentence = (text) => text.split(/\. (?=[A-Z])/).at(-1);
+const STEP = /^(?:Give|Add|Save|Open|Paint|It was cut off|Check|Export|Mend)\b.*\.$/;
+
+test("every refusal gives the console program's line and a finding that ends with the step", () => {
   for (const [what, files] of refusals) {
     const page = assertAsTheConsoleProgram(files);
     assert.equal(page.code, 1, what);
     assert.equal(page.lines.length, 1, what);
     const countWrong = files.length === 0 || files.length > 2;
     assert.equal(page.finding === "", countWrong, `${what}: "${page.finding}"`);
+    if (countWrong) continue;
+    assert.ok(files.some((file) => page.finding.includes(file.name)), `${what}: names its file`);
+    assert.match(lastSentence(page.finding), STEP, `${what}: ends with what to do`);
   }
 });
 
-test("findings name the file, what was found and what is needed", (t) => {
+const GIVE_PROTOTYPE = "Give the game's own 8-bit counter.bmp as the prototype (the copy you " +
+  "kept, if this one was changed).";
+
+test("findings name the file, what was found, what is needed and what to do", (t) => {
   const cases = [
     [[sample.sheet, { name: "wide.bmp", bytes: Buffer.from(sample.prototype.bytes).fill(0, 18, 19) }],
-      "wide.bmp is 0\u00d734 pixels; a counter is 64\u00d734."],
+      "wide.bmp is 0\u00d734 pixels; a counter is 64\u00d734. " + GIVE_PROTOTYPE],
     [[{ name: "alpha.bmp", bytes: Buffer.from(sample.sheet.bytes).fill(32, 28, 29) },
       sample.prototype],
-    "alpha.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24."],
+    "alpha.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24. Save the " +
+      "swatch sheet as a 24-bit BMP without alpha (see Saving from your paint program)."],
     [[{ name: "Łódź 色 🎨.bmp", bytes: Buffer.from("\x89PNG\r\n", "latin1") }, sample.prototype],
-      "Łódź 色 🎨.bmp is a PNG picture, not a BMP file; save it as BMP."],
+      "Łódź 色 🎨.bmp is a PNG picture, not a BMP file. Give the swatch sheet as a 24-bit BMP " +
+      "(see Saving from your paint program) and the prototype, the game's 8-bit counter.bmp."],
+    [[sample.sheet], "swatch_sheet.bmp is a swatch sheet (24 bits per pixel), not a prototype. " +
+      "Add its prototype, the game's 8-bit counter.bmp, to make the counter."],
   ];
   const real = realEncoderFiles();
   if (real) {
     cases.push([[real.pil_sheet, real.pil_proto_200],
-      "pil_proto_200.bmp has a colour table of 200 entries; a prototype needs all 256."]);
+      "pil_proto_200.bmp has a colour table of 200 entries; a prototype needs all 256. Save it " +
+      "with all 256 colours (see Saving from your paint program), or take the game's own " +
+      "counter.bmp again."]);
   }
   for (const [files, finding] of cases) {
     assert.equal(throughModule(files).finding, finding);

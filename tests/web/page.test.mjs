@@ -13,7 +13,7 @@ import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
   differences, download, drop, fileEntries, filePixels, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
-import { env, native, need, realEncoderFiles, refusals, sample } from "./shared.mjs";
+import { env, native, need, realEncoderFiles, refusals, sample, withBytes } from "./shared.mjs";
 
 const SUCCESS_SCREENSHOT = join(env.screenshots, "page-success.png");
 
@@ -142,18 +142,33 @@ test("a refusal shows the console program's line and what was found", async (t) 
       assert.notEqual(await alert.locator("#finding").textContent(), "", what);
       assert.equal(await page.isHidden("#result"), true, `${what}: nothing else shown`);
     }
-    // One case in full, as the artist reads it.
+    // One case in full, as the artist reads it: the plain sentence first, the console's line
+    // after it, and the guide's section on saving a click away.
     await pick(page, [sample.sheet, { name: "proto.bmp", bytes: sample.sheet.bytes }]);
     await page.waitForSelector("#refusal:not([hidden])");
     assert.equal(await page.textContent("#finding"),
-      "Both files have 24 bits per pixel; the prototype needs 8.");
-    await page.screenshot({ path: join(env.screenshots, "page-refusal.png"), fullPage: true });
+      "swatch_sheet.bmp and proto.bmp both have 24 bits per pixel, as a swatch sheet has; the " +
+      "prototype needs 8. Give the game's own 8-bit counter.bmp as the prototype (the copy you " +
+      "kept, if this one was changed).");
+    assert.equal(await page.evaluate(() => document.getElementById("finding")
+      .compareDocumentPosition(document.getElementById("failure-line")) &
+      Node.DOCUMENT_POSITION_FOLLOWING), 4, "the plain sentence comes first");
+    await pick(page, [{ name: "alpha.bmp", bytes: withBytes(sample.sheet.bytes, 28, [32]) },
+      { name: "alpha 2.bmp", bytes: withBytes(sample.sheet.bytes, 28, [32]) }]);
+    await page.waitForFunction(() => document.querySelector("#finding a") !== null);
+    assert.equal(await page.isVisible("#saving table"), false, "the section is closed");
+    await page.click('#finding a[href="#saving"]');
+    assert.equal(await page.isVisible("#saving table"), true, "the link opens the section");
+    assert.match(await page.textContent("#saving"), /GIMP 2\.10/);
+    await page.screenshot({ path: join(env.screenshots, "page-refusal.png") });
 
     // A prototype alone is named in its finding.
     await pick(page, [{ name: "Łódź 色.bmp", bytes: sample.prototype.bytes.subarray(0, 1070) }]);
-    await page.waitForFunction(() => document.getElementById("finding").textContent !== "");
+    await page.waitForFunction(() => document.getElementById("finding").textContent
+      .startsWith("Łódź"));
     assert.equal(await page.textContent("#finding"),
-      "Łódź 色.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078.");
+      "Łódź 色.bmp ends after 1070 bytes, inside its colour table, which ends at byte 1078. " +
+      "It was cut off, perhaps while copying: copy or save it again.");
 
     // A good pair after a refusal leaves nothing of the refusal on the page.
     await pick(page, [sample.sheet, sample.prototype]);
@@ -165,6 +180,9 @@ test("a refusal shows the console program's line and what was found", async (t) 
     await context.close();
   });
 });
+
+const TOO_BIG = ", and a counter is a few kilobytes. Check that it is the file you meant; the " +
+  "counterpal program reads a file of any size.";
 
 // Files far larger than a counter, as sparse files: the console programs' read-failure line for
 // the file's place and why, never silence, and the next files given work.
@@ -181,14 +199,11 @@ test("a file larger than the page can hold gets the read-failure line", async (t
   }
   const cases = [
     [["swatch_sheet.bmp", "big.bmp"], "Error occured while reading file 2: big.bmp",
-      "big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB); a " +
-      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+      `big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
     [["huge.bmp", "prototype.bmp"], "Error occured while reading file 1: huge.bmp",
-      "huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a " +
-      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+      `huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
     [["huge.bmp"], "Error occured while reading file 1: huge.bmp",
-      "huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB); a " +
-      "counter is a few kilobytes. The counterpal program reads a file of any size."],
+      `huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
   ];
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);

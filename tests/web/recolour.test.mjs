@@ -43,6 +43,7 @@ function pixelOf(entry) {
 }
 
 async function clickPixel(page, canvas, { column, row }, options = {}) {
+  await page.locator(canvas).scrollIntoViewIfNeeded();
   const box = await page.locator(canvas).boundingBox();
   await page.mouse.click(box.x + (column + 0.5) * (box.width / 64),
     box.y + (row + 0.5) * (box.height / 34), options);

@@ -35,7 +35,7 @@ export const sample = {
   prototype: { name: "prototype.bmp", bytes: readFileSync(join(env.examples, "prototype.bmp")) },
 };
 
-function withBytes(bytes, offset, values) {
+export function withBytes(bytes, offset, values) {
   const copy = Buffer.from(bytes);
   values.forEach((value, i) => { copy[offset + i] = value; });
   return copy;
