@@ -280,3 +280,172 @@ test("usable by keyboard and readable at a phone's width", async (t) => {
     await context.close();
   });
 });
+
+// --- The answer in view --------------------------------------------------------------------
+
+const hex = ([red, green, blue]) => "#" + [red, green, blue]
+  .map((value) => value.toString(16).padStart(2, "0")).join("");
+
+const SIZES = [
+  { name: "laptop", viewport: { width: 1280, height: 800 }, counterWidth: 384 },
+  { name: "phone", viewport: { width: 390, height: 844 }, counterWidth: 320 },
+];
+
+// Where an element is on the screen, as the artist sees it.
+function boxOf(page, selector) {
+  return page.locator(selector).evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+      width: box.width };
+  });
+}
+
+async function assertInView(page, selector, viewport, what) {
+  const box = await boxOf(page, selector);
+  assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.left >= 0 &&
+    box.right <= viewport.width, `${what}: ${selector} in view (${JSON.stringify(box)})`);
+}
+
+// The middle of a counter pixel on a canvas, in the viewport.
+async function pixelPoint(page, canvas, column, row) {
+  const box = await page.locator(canvas).boundingBox();
+  return { x: box.x + (column + 0.5) * (box.width / 64), y: box.y + (row + 0.5) * (box.height / 34) };
+}
+
+test("after a result the pictures and the sentence about the pointed pixel are in view together", async (t) => {
+  if (!ready(t)) return;
+  const table = { before: colourTable(sample.prototype.bytes),
+    after: colourTable(native([sample.sheet, sample.prototype]).output) };
+  await withBrowser(t, async (browser, origins) => {
+    for (const { name, viewport, counterWidth } of SIZES) {
+      const { page, seen, context } = await open(browser, origins["from disk"], viewport);
+      await pick(page, [sample.sheet, sample.prototype]);
+      await page.waitForSelector("#result:not([hidden])");
+      for (const id of ["#before", "#after", "#sheet"]) {
+        assert.ok((await boxOf(page, id)).width >= counterWidth, `${name}: ${id} drawn large`);
+      }
+      const overflow = await page.evaluate(() =>
+        document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      assert.ok(overflow <= 0, `${name}: no sideways scrolling (${overflow} too wide)`);
+      await page.screenshot({ path: join(env.screenshots, `page-result-${name}.png`) });
+
+      if (name === "laptop") {
+        for (const id of ["#before", "#after", "#sheet", "#pointed"]) {
+          await assertInView(page, id, viewport, `${name}, without scrolling`);
+        }
+      } else {
+        await page.locator("#after").scrollIntoViewIfNeeded();
+      }
+      // A pixel of entry 40, which the sheet sets: its colour before and after.
+      const [column, row] = [14, 12];
+      const entry = entryOf(sample.prototype.bytes, column, row);
+      const spot = await pixelPoint(page, "#after", column, row);
+      await page.mouse.move(spot.x, spot.y);
+      const text = await page.textContent("#pointed");
+      assert.ok(text.startsWith(`Column ${column}, row ${row} from the top: palette entry ` +
+        `${entry}, ${hex(table.after[entry])} (before: ${hex(table.before[entry])}), set by `),
+        `${name}: ${text}`);
+      await assertInView(page, "#pointed", viewport, `${name}, while pointing`);
+      assert.equal(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, spot),
+        "after", `${name}: the pointed pixel is not hidden under the sentence`);
+      await page.screenshot({ path: join(env.screenshots, `page-pointed-${name}.png`) });
+
+      // A refusal and a prototype alone, as the artist sees them at this size.
+      await pick(page, [sample.sheet]);
+      await page.waitForSelector("#refusal:not([hidden])");
+      await assertInView(page, "#finding", viewport, `${name}, a refusal`);
+      await page.screenshot({ path: join(env.screenshots, `page-refusal-${name}.png`) });
+      await pick(page, [sample.prototype]);
+      await page.waitForSelector("#result:not([hidden])");
+      assert.match(await page.textContent("#notes"), /^Next: download swatch_NEW\.bmp, paint /);
+      await assertInView(page, "#notes", viewport, `${name}, a prototype alone`);
+      await page.screenshot({ path: join(env.screenshots, `page-prototype-alone-${name}.png`) });
+      assertNothingLeft(seen, origins["from disk"]);
+      await context.close();
+    }
+  });
+});
+
+// The colour at the edge of a counter pixel, where the page outlines marked pixels.
+async function edgeColour(page, canvas, { column, row }) {
+  return page.evaluate(([id, x, y]) => {
+    const copy = new OffscreenCanvas(1, 1);
+    const context = copy.getContext("2d", { willReadFrequently: true });
+    context.drawImage(document.getElementById(id), x, y, 1, 1, 0, 0, 1, 1);
+    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, [canvas, column * 8 + 1, row * 8 + 4]);
+}
+
+test("the sheet and the colour tables can be pointed at, and every cell reached by the keys", async (t) => {
+  if (!ready(t)) return;
+  const before = colourTable(sample.prototype.bytes);
+  const after = colourTable(native([sample.sheet, sample.prototype]).output);
+  const entries = fileEntries(sample.prototype.bytes);
+  const pixelsOf = (entry) => entries.flat().filter((each) => each === entry).length;
+  const where = (entry) => {
+    const row = entries.findIndex((line) => line.includes(entry));
+    return { column: entries[row].indexOf(entry), row };
+  };
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await pick(page, [sample.sheet, sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
+
+    // A swatch: the entry it sets, its colours, and its pixels outlined on the new counter.
+    const spot = await pixelPoint(page, "#sheet", 14, 23);
+    await page.mouse.move(spot.x, spot.y);
+    assert.equal(await page.textContent("#pointed"), "The swatch pixel at column 14, row 23 " +
+      `from the top (left grid) sets palette entry 40, ${hex(after[40])} (before: ` +
+      `${hex(before[40])}); it colours ${pixelsOf(40)} pixels of the counter, outlined in blue.`);
+    assert.deepEqual(await edgeColour(page, "after", where(40)), [0x0b, 0x57, 0xd0]);
+    const elsewhere = await pixelPoint(page, "#sheet", 30, 5);
+    await page.mouse.move(elsewhere.x, elsewhere.y);
+    assert.equal(await page.textContent("#pointed"), "Column 30, row 5 of the sheet: not a " +
+      "swatch; counterpal does not read this pixel.");
+    assert.notDeepEqual(await edgeColour(page, "after", where(40)), [0x0b, 0x57, 0xd0],
+      "the outline goes with the pointer");
+
+    // A cell of the table before, by the pointer.
+    await page.hover('#palette-before [data-entry="0"]');
+    assert.equal(await page.textContent("#pointed"), `Palette entry 0, ${hex(after[0])} (as ` +
+      `before), kept from the prototype${pixelsOf(0) ? `; it colours ${pixelsOf(0)} pixels of ` +
+      "the counter, outlined in blue" : "; no pixel of the counter has it"}.`);
+
+    // The table after by the keys alone: the rows' ends, eight rows at a time, and Enter.
+    await page.focus("#palette-after");
+    const steps = [["ArrowRight", 1], ["ArrowRight", 2], ["ArrowDown", 18], ["End", 31],
+      ["Home", 16], ["Shift+ArrowDown", 144], ["Shift+ArrowUp", 16], ["Shift+ArrowDown", 144]];
+    for (const [key, entry] of steps) {
+      await page.keyboard.press(key);
+      assert.match(await page.textContent("#pointed"), new RegExp(`^Palette entry ${entry}, `),
+        key);
+    }
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await page.$$eval("#palette-after .selected",
+      (cells) => cells.map((cell) => Number(cell.dataset.entry))), [144], "Enter selects");
+
+    // The counter by the keys: Shift steps eight pixels, Home and End go to the row's ends.
+    await page.focus("#after");
+    const start = await page.textContent("#pointed");
+    const [, column, row] = /^Column (\d+), row (\d+)/.exec(start).map(Number);
+    const moves = [["Shift+ArrowRight", Math.min(column + 8, 63), row], ["End", 63, row],
+      ["Home", 0, row], ["Shift+ArrowDown", 0, Math.min(row + 8, 33)]];
+    for (const [key, toColumn, toRow] of moves) {
+      await page.keyboard.press(key);
+      assert.match(await page.textContent("#pointed"),
+        new RegExp(`^Column ${toColumn}, row ${toRow} from the top:`), key);
+    }
+
+    // Spoken once the pointer rests, not for every pixel it crosses.
+    const box = await page.locator("#after").boundingBox();
+    await page.evaluate(() => { document.getElementById("pointed-live").textContent = ""; });
+    for (let x = 0; x < 20; x += 1) {
+      await page.mouse.move(box.x + 10 + x * (box.width / 64), box.y + box.height / 2);
+    }
+    assert.equal(await page.textContent("#pointed-live"), "", "not while the pointer moves");
+    await page.waitForFunction(() => document.getElementById("pointed-live").textContent !== "");
+    assert.equal(await page.textContent("#pointed-live"), await page.textContent("#pointed"));
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
