@@ -281,6 +281,52 @@ test("usable by keyboard and readable at a phone's width", async (t) => {
   });
 });
 
+// A file changed on disk after it was given: the browser refuses to read it, partway through
+// the files, and the page says so for its place and works on.
+test("a file the browser cannot read to its end gets the read-failure line", async (t) => {
+  if (!ready(t)) return;
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-changed-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const path = (name) => join(folder, name);
+  writeFileSync(path("swatch_sheet.bmp"), sample.sheet.bytes);
+  writeFileSync(path("prototype.bmp"), sample.prototype.bytes);
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    // Holds the prototype's read until the file has been changed; the sheet is read first.
+    await page.evaluate(() => {
+      const read = Blob.prototype.arrayBuffer;
+      let open;
+      window.gate = { held: false, opened: new Promise((resolve) => { open = resolve; }) };
+      window.gate.open = open;
+      Blob.prototype.arrayBuffer = async function arrayBuffer() {
+        if (this.name === "prototype.bmp") {
+          window.gate.held = true;
+          await window.gate.opened;
+        }
+        return read.call(this);
+      };
+    });
+    await page.setInputFiles("#files", [path("swatch_sheet.bmp"), path("prototype.bmp")]);
+    await page.waitForFunction(() => window.gate.held);
+    writeFileSync(path("prototype.bmp"), sample.prototype.bytes.subarray(0, 2000));
+    await page.evaluate(() => window.gate.open());
+    await page.waitForSelector("#refusal:not([hidden])");
+    assert.equal(await page.textContent("#failure-line"),
+      "Error occured while reading file 2: prototype.bmp");
+    assert.equal(await page.textContent("#finding"), "This browser could not read " +
+      "prototype.bmp to its end (it may have been moved or changed since you gave it). Give it " +
+      "again.");
+    assert.equal(await page.isHidden("#result"), true);
+
+    await pick(page, [sample.sheet, sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
+    assertSameBytes((await download(page, COUNTER_LINK)).bytes,
+      native([sample.sheet, sample.prototype]).output, "given again, it works");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
 // --- The answer in view --------------------------------------------------------------------
 
 const hex = ([red, green, blue]) => "#" + [red, green, blue]
