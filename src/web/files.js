@@ -213,7 +213,10 @@ function startOver() {
 }
 
 $("files").addEventListener("change", (event) => {
-  if (event.target.files.length > 0) takeFiles(event.target.files);
+  const files = Array.from(event.target.files);
+  // Emptied, so that picking the same files again (repainted and saved since) is a new choice.
+  event.target.value = "";
+  if (files.length > 0) takeFiles(files);
 });
 
 document.addEventListener("dragover", (event) => {

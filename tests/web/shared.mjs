@@ -14,6 +14,7 @@ export const env = {
   examples: process.env.COUNTERPAL_EXAMPLES,
   python: process.env.COUNTERPAL_PYTHON || "python3",
   chromium: process.env.COUNTERPAL_CHROMIUM,
+  firefox: process.env.COUNTERPAL_FIREFOX,
   screenshots: process.env.COUNTERPAL_SCREENSHOTS || tmpdir(),
   requireAll: process.env.COUNTERPAL_REQUIRE_ALL === "1",
 };

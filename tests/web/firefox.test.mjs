@@ -1,0 +1,203 @@
+// The page's main cases in Debian's Firefox, the other engine an artist may open it with, driven
+// through WebDriver BiDi by puppeteer-core (no browser downloaded). Each case gives real files
+// from a fresh folder, as a user picks them, and compares every file offered with what the
+// console programs make of the same files.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import test from "node:test";
+
+import { colourTable } from "./browser.mjs";
+import { env, native, need, sample, sheetFiles, withBytes } from "./shared.mjs";
+
+let puppeteer = null;
+try {
+  ({ default: puppeteer } = await import("puppeteer-core"));
+} catch {
+  // Reported by ready() in each case.
+}
+
+function ready(t) {
+  return need(t, puppeteer, "puppeteer-core (npm ci)") &&
+    need(t, env.firefox && existsSync(env.firefox), "Debian's Firefox (apt-get install firefox-esr)");
+}
+
+async function withFirefox(t, body) {
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath: env.firefox,
+    headless: true });
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-firefox-"));
+  t.after(async () => {
+    await browser.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+  await body(browser, folder);
+}
+
+// The page from disk, with the Blob behind each address it makes kept for reading: its policy
+// forbids fetching a blob: address, and a download would leave the page.
+async function open(browser, viewport = { width: 1280, height: 800 }) {
+  const page = await browser.newPage();
+  const messages = [];
+  page.on("pageerror", (error) => messages.push(error.message));
+  page.on("console", (message) => {
+    if (["error", "warn"].includes(message.type())) messages.push(message.text());
+  });
+  await page.evaluateOnNewDocument(() => {
+    const blobs = new Map();
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = create.call(URL, blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    window.counterpalTestBlobs = blobs;
+  });
+  await page.setViewport(viewport);
+  await page.goto(`file://${env.page}`);
+  return { page, messages };
+}
+
+// Files as the artist picks them: each written into a folder of its own in the case's folder,
+// under its own name, so that one name given twice is two files.
+async function pick(page, folder, files) {
+  const paths = files.map((file, i) => {
+    const place = join(folder, `${Date.now()}-${i}`);
+    mkdirSync(place, { recursive: true });
+    writeFileSync(join(place, file.name), file.bytes);
+    return join(place, file.name);
+  });
+  await give(page, paths);
+}
+
+// Gives the files at `paths` by the file button and waits for the result or the refusal.
+async function give(page, paths) {
+  await page.evaluate(() => {
+    for (const id of ["result", "refusal"]) document.getElementById(id).hidden = true;
+  });
+  const input = await page.$("#files");
+  await input.uploadFile(...paths);
+  await page.waitForFunction(() => !document.getElementById("result").hidden ||
+    !document.getElementById("refusal").hidden);
+}
+
+async function linkBytes(page, link) {
+  const [name, base64] = await page.$eval(link, async (anchor) => {
+    const blob = window.counterpalTestBlobs.get(anchor.href);
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = "";
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return [anchor.download, btoa(binary)];
+  });
+  return { name, bytes: Buffer.from(base64, "base64") };
+}
+
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
+
+function assertSameBytes(got, expected, message) {
+  assert.ok(Buffer.from(got).equals(Buffer.from(expected)),
+    `${message}: ${got.length} bytes, not the ${expected.length} expected, or others`);
+}
+
+test("a pair in either order, and a prototype alone, give the console programs' files", async (t) => {
+  if (!ready(t)) return;
+  const pair = native([sample.sheet, sample.prototype]);
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    for (const files of [[sample.sheet, sample.prototype], [sample.prototype, sample.sheet]]) {
+      await pick(page, folder, files);
+      const counter = await linkBytes(page, "#download-counter");
+      assert.equal(counter.name, "counter_NEW.bmp");
+      assertSameBytes(counter.bytes, pair.output, files.map((f) => f.name).join(", "));
+      assert.deepEqual((await text(page, "#lines")).split("\n"), pair.lines);
+    }
+    // The same file picked again after it was changed on disk is read again.
+    const place = join(folder, "again");
+    mkdirSync(place);
+    const [sheetPath, prototypePath] = [join(place, "sheet.bmp"), join(place, "prototype.bmp")];
+    writeFileSync(sheetPath, sample.sheet.bytes);
+    writeFileSync(prototypePath, sample.prototype.bytes);
+    await give(page, [sheetPath, prototypePath]);
+    const repainted = withBytes(sample.sheet.bytes, 54 + 12 * 192 + 5 * 3, [0x12, 0x34, 0x56]);
+    writeFileSync(sheetPath, repainted);
+    await give(page, [sheetPath, prototypePath]);
+    assertSameBytes((await linkBytes(page, "#download-counter")).bytes,
+      native([{ name: "sheet.bmp", bytes: repainted }, sample.prototype]).output,
+      "the same files picked again, the sheet repainted");
+
+    await pick(page, folder, [sample.prototype]);
+    const sheet = await linkBytes(page, "#download-sheet");
+    assert.equal(sheet.name, "swatch_NEW.bmp");
+    assertSameBytes(sheet.bytes, native([sample.prototype]).output, "a prototype alone");
+    assert.match(await text(page, "#notes"), /^Next: download swatch_NEW\.bmp/);
+    await page.screenshot({ path: join(env.screenshots, "firefox-prototype-alone.png") });
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
+test("a refusal gives the plain sentence and the console's line", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    const alpha = { name: "alpha.bmp", bytes: withBytes(sample.sheet.bytes, 28, [32]) };
+    await pick(page, folder, [alpha, alpha]);
+    assert.equal(await text(page, "#finding"), "alpha.bmp has 32 bits per pixel (an alpha " +
+      "channel); the swatch sheet needs 24. alpha.bmp has 32 bits per pixel (an alpha channel); " +
+      "the swatch sheet needs 24. Save the swatch sheet as a 24-bit BMP without alpha (see " +
+      "Saving from your paint program).");
+    assert.equal(await text(page, "#failure-line"), native([alpha, alpha]).lines[0]);
+    await page.click('#finding a[href="#saving"]');
+    assert.equal(await page.$eval("#saving", (details) => details.open), true);
+    await page.screenshot({ path: join(env.screenshots, "firefox-refusal.png") });
+
+    // The next files work.
+    await pick(page, folder, [sample.sheet, sample.prototype]);
+    assertSameBytes((await linkBytes(page, "#download-counter")).bytes,
+      native([sample.sheet, sample.prototype]).output, "after a refusal");
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
+test("a colour changed in the page gives downloads that agree with counterpal", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.sheet, sample.prototype]);
+    await page.click('#palette-after [data-entry="40"]');
+    await page.$eval("#colour-text", (field) => { field.value = ""; });
+    await page.type("#colour-text", "#123456");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("undo").disabled);
+    const counter = (await linkBytes(page, "#download-counter")).bytes;
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    assert.deepEqual(colourTable(counter)[40], [0x12, 0x34, 0x56], "the entry changed");
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counter, "counterpal gives the counter offered from the sheet offered");
+    const before = colourTable(native([sample.sheet, sample.prototype]).output);
+    const changed = colourTable(counter).flatMap((colour, entry) =>
+      colour.every((value, i) => value === before[entry][i]) ? [] : [entry]);
+    assert.deepEqual(changed, [40], "no other entry changed");
+    await page.screenshot({ path: join(env.screenshots, "firefox-recolour.png") });
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
+test("a sheet saved as PNG gives counterpal's counter for the same pixels", async (t) => {
+  if (!ready(t)) return;
+  const sheets = sheetFiles();
+  if (!need(t, sheets, "ImageMagick and Pillow (Debian: imagemagick python3-pil)")) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    const expected = native([sheets["sheet24.bmp"], sample.prototype]).output;
+    for (const name of ["pil_sheet.png", "im_sheet.png"]) {
+      await pick(page, folder, [sheets[name], sample.prototype]);
+      assert.equal(await page.$eval("#result", (result) => result.hidden), false,
+        `${name}: ${await text(page, "#finding")}`);
+      assertSameBytes((await linkBytes(page, "#download-counter")).bytes, expected, name);
+      const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+      assertSameBytes(native([{ name: "s.bmp", bytes: sheet }, sample.prototype]).output, expected,
+        `${name}: counterpal gives the same counter from the sheet offered`);
+    }
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
