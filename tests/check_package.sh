@@ -6,6 +6,12 @@
 set -eu
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+# The zip cannot be made without the page; where it is not built, the case cannot run.
+page=$(sed -n 's/^COUNTERPAL_PAGE:FILEPATH=//p' "$1/CMakeCache.txt")
+if [ ! -e "$page" ] && [ "${COUNTERPAL_REQUIRE_ALL:-}" != 1 ]; then
+  echo "skipped: $page is not built (cmake --workflow --preset web)"
+  exit 77
+fi
 cmake --install "$1" --prefix "$root" >/dev/null
 status=0
 fail() { echo "$1"; status=1; }
@@ -14,11 +20,8 @@ for file in counterpal.exe counterpal-extract.exe guide.html LICENSE.txt example
   [ -f "$root/$file" ] || fail "missing: $file"
 done
 [ ! -e "$root/README.md" ] || fail "the developers' README.md is in the package"
-# The page goes in once `cmake --workflow --preset web` has made it; CI makes it first.
-if [ "${COUNTERPAL_REQUIRE_ALL:-}" = 1 ] || [ -e "$root/counterpal.html" ]; then
-  grep -q "Content-Security-Policy" "$root/counterpal.html" 2>/dev/null ||
-    fail "missing: counterpal.html (the web preset makes it)"
-fi
+grep -q "Content-Security-Policy" "$root/counterpal.html" 2>/dev/null ||
+  fail "missing: counterpal.html (the web preset makes it)"
 for text in guide.html LICENSE.txt; do
   # Every line ends in CR LF: no LF without a CR before it.
   if tr -d '\r' < "$root/$text" | cmp -s - "$root/$text"; then fail "LF line ends: $text"; fi

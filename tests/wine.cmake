@@ -27,3 +27,4 @@ endforeach()
 # What the release zip holds, as a Windows user finds it.
 add_test(NAME package_layout
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(package_layout PROPERTIES SKIP_RETURN_CODE 77)
