@@ -1,5 +1,5 @@
 // Takes the picture of a recolouring in progress that the guide shows: the sample pair in the
-// page, the third row of the left grid selected and turned blue, the pointer on one of its pixels.
+// page, the third row of the left grid selected and turned red, the pointer on one of its pixels.
 // Usage: node docs/make_page_picture.mjs [PAGE]   (default: build-web/counterpal.html; build it
 // first with `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's
 // chromium. Writes docs/page_recolour.png.
@@ -17,7 +17,7 @@ const files = ["swatch_sheet.bmp", "prototype.bmp"].map((name) => ({
 
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox"] });
-const tab = await browser.newPage({ viewport: { width: 1000, height: 1400 } });
+const tab = await browser.newPage({ viewport: { width: 1280, height: 1400 } });
 await tab.goto(pathToFileURL(page).href);
 await tab.setInputFiles("#files", files);
 await tab.waitForSelector("#result:not([hidden])");
@@ -32,5 +32,5 @@ const [top, bottom] = await tab.evaluate(() => [
   document.getElementById("result-heading").getBoundingClientRect().top + scrollY - 8,
   document.getElementById("editor").getBoundingClientRect().bottom + scrollY + 8]);
 await tab.screenshot({ path: join(repo, "docs", "page_recolour.png"), fullPage: true,
-  clip: { x: 0, y: top, width: 1000, height: bottom - top } });
+  clip: { x: 0, y: top, width: 1280, height: bottom - top } });
 await browser.close();
