@@ -51,8 +51,9 @@ export async function withBrowser(t, body) {
 }
 
 // A fresh page that records every request and every console message of note.
-export async function open(browser, url, viewport = { width: 1100, height: 900 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+// `options` are the context's own, as { hasTouch: true } for a phone.
+export async function open(browser, url, viewport = { width: 1100, height: 900 }, options = {}) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true, ...options });
   // Keeps the Blob behind each address the page makes, for linkBytes.
   await context.addInitScript(() => {
     const blobs = new Map();

@@ -333,8 +333,9 @@ const hex = ([red, green, blue]) => "#" + [red, green, blue]
   .map((value) => value.toString(16).padStart(2, "0")).join("");
 
 const SIZES = [
-  { name: "laptop", viewport: { width: 1280, height: 800 }, counterWidth: 384 },
-  { name: "phone", viewport: { width: 390, height: 844 }, counterWidth: 320 },
+  { name: "laptop", viewport: { width: 1280, height: 800 }, counterWidth: 384, options: {} },
+  { name: "phone", viewport: { width: 390, height: 844 }, counterWidth: 320,
+    options: { hasTouch: true, isMobile: true } },
 ];
 
 // Where an element is on the screen, as the artist sees it.
@@ -363,8 +364,8 @@ test("after a result the pictures and the sentence about the pointed pixel are i
   const table = { before: colourTable(sample.prototype.bytes),
     after: colourTable(native([sample.sheet, sample.prototype]).output) };
   await withBrowser(t, async (browser, origins) => {
-    for (const { name, viewport, counterWidth } of SIZES) {
-      const { page, seen, context } = await open(browser, origins["from disk"], viewport);
+    for (const { name, viewport, counterWidth, options } of SIZES) {
+      const { page, seen, context } = await open(browser, origins["from disk"], viewport, options);
       await pick(page, [sample.sheet, sample.prototype]);
       await page.waitForSelector("#result:not([hidden])");
       for (const id of ["#before", "#after", "#sheet"]) {
@@ -395,6 +396,15 @@ test("after a result the pictures and the sentence about the pointed pixel are i
       assert.equal(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, spot),
         "after", `${name}: the pointed pixel is not hidden under the sentence`);
       await page.screenshot({ path: join(env.screenshots, `page-pointed-${name}.png`) });
+      if (options.hasTouch) {
+        // A finger reads a cell of the colour table as a pointer does, and selects it.
+        await page.tap('#palette-after [data-entry="40"]');
+        assert.ok((await page.textContent("#pointed")).startsWith(`Palette entry 40, ` +
+          `${hex(table.after[40])} (before: ${hex(table.before[40])}), set by the swatch pixel`));
+        await assertInView(page, "#pointed", viewport, `${name}, a cell tapped`);
+        assert.match(await page.textContent("#selection"), /^Palette entry 40 selected/);
+        await page.screenshot({ path: join(env.screenshots, `page-tapped-${name}.png`) });
+      }
 
       // A refusal and a prototype alone, as the artist sees them at this size.
       await pick(page, [sample.sheet]);
