@@ -50,21 +50,24 @@ export async function withBrowser(t, body) {
   await body(browser, origins);
 }
 
+// Run in the page before its own script: keeps the Blob behind each address the page makes, for
+// linkBytes (the page's policy forbids fetching a blob: address).
+export function keepBlobs() {
+  const blobs = new Map();
+  const create = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = create.call(URL, blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  window.counterpalTestBlobs = blobs;
+}
+
 // A fresh page that records every request and every console message of note.
 // `options` are the context's own, as { hasTouch: true } for a phone.
 export async function open(browser, url, viewport = { width: 1100, height: 900 }, options = {}) {
   const context = await browser.newContext({ viewport, acceptDownloads: true, ...options });
-  // Keeps the Blob behind each address the page makes, for linkBytes.
-  await context.addInitScript(() => {
-    const blobs = new Map();
-    const create = URL.createObjectURL;
-    URL.createObjectURL = (blob) => {
-      const url = create.call(URL, blob);
-      blobs.set(url, blob);
-      return url;
-    };
-    window.counterpalTestBlobs = blobs;
-  });
+  await context.addInitScript(keepBlobs);
   const page = await context.newPage();
   const seen = { requests: [], messages: [] };
   page.on("request", (request) => seen.requests.push(request.url()));
@@ -106,7 +109,8 @@ export async function download(page, link = COUNTER_LINK) {
 
 // Two files' bytes, compared without a diff of thousands of lines when they differ.
 // A link's download name and the bytes behind it, without downloading: Chromium lets a page
-// download ten files, then asks, so a case that takes more reads them here.
+// download ten files, then asks, so a case that takes more reads them here. Playwright's and
+// puppeteer's pages both serve.
 export async function linkBytes(page, link) {
   const [name, base64] = await page.$eval(link, async (anchor) => {
     const blob = window.counterpalTestBlobs.get(anchor.href);

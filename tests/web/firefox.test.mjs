@@ -6,9 +6,10 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import test from "node:test";
 
-import { colourTable } from "./browser.mjs";
+import { assertSameBytes, colourTable, keepBlobs, linkBytes } from "./browser.mjs";
 import { env, native, need, sample, sheetFiles, withBytes } from "./shared.mjs";
 
 let puppeteer = null;
@@ -34,8 +35,7 @@ async function withFirefox(t, body) {
   await body(browser, folder);
 }
 
-// The page from disk, with the Blob behind each address it makes kept for reading: its policy
-// forbids fetching a blob: address, and a download would leave the page.
+// The page from disk, with the Blob behind each address it makes kept for linkBytes.
 async function open(browser, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage();
   const messages = [];
@@ -43,26 +43,20 @@ async function open(browser, viewport = { width: 1280, height: 800 }) {
   page.on("console", (message) => {
     if (["error", "warn"].includes(message.type())) messages.push(message.text());
   });
-  await page.evaluateOnNewDocument(() => {
-    const blobs = new Map();
-    const create = URL.createObjectURL;
-    URL.createObjectURL = (blob) => {
-      const url = create.call(URL, blob);
-      blobs.set(url, blob);
-      return url;
-    };
-    window.counterpalTestBlobs = blobs;
-  });
+  await page.evaluateOnNewDocument(keepBlobs);
   await page.setViewport(viewport);
-  await page.goto(`file://${env.page}`);
+  await page.goto(pathToFileURL(env.page).href);
   return { page, messages };
 }
 
 // Files as the artist picks them: each written into a folder of its own in the case's folder,
 // under its own name, so that one name given twice is two files.
+let picked = 0;
+
 async function pick(page, folder, files) {
-  const paths = files.map((file, i) => {
-    const place = join(folder, `${Date.now()}-${i}`);
+  const paths = files.map((file) => {
+    picked += 1;
+    const place = join(folder, `${picked}`);
     mkdirSync(place, { recursive: true });
     writeFileSync(join(place, file.name), file.bytes);
     return join(place, file.name);
@@ -81,23 +75,8 @@ async function give(page, paths) {
     !document.getElementById("refusal").hidden);
 }
 
-async function linkBytes(page, link) {
-  const [name, base64] = await page.$eval(link, async (anchor) => {
-    const blob = window.counterpalTestBlobs.get(anchor.href);
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    let binary = "";
-    for (const byte of bytes) binary += String.fromCharCode(byte);
-    return [anchor.download, btoa(binary)];
-  });
-  return { name, bytes: Buffer.from(base64, "base64") };
-}
-
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
-function assertSameBytes(got, expected, message) {
-  assert.ok(Buffer.from(got).equals(Buffer.from(expected)),
-    `${message}: ${got.length} bytes, not the ${expected.length} expected, or others`);
-}
 
 test("a pair in either order, and a prototype alone, give the console programs' files", async (t) => {
   if (!ready(t)) return;

@@ -184,15 +184,21 @@ test("a refusal shows the console program's line and what was found", async (t) 
 const TOO_BIG = ", and a counter is a few kilobytes. Check that it is the file you meant; the " +
   "counterpal program reads a file of any size.";
 
-// Files far larger than a counter, as sparse files: the console programs' read-failure line for
-// the file's place and why, never silence, and the next files given work.
-test("a file larger than the page can hold gets the read-failure line", async (t) => {
-  if (!ready(t)) return;
-  const folder = mkdtempSync(join(tmpdir(), "counterpal-large-"));
+// A fresh folder holding the sample pair, gone after the case; gives a name's path in it.
+function sampleFolder(t) {
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-page-"));
   t.after(() => rmSync(folder, { recursive: true, force: true }));
   const path = (name) => join(folder, name);
   writeFileSync(path("swatch_sheet.bmp"), sample.sheet.bytes);
   writeFileSync(path("prototype.bmp"), sample.prototype.bytes);
+  return path;
+}
+
+// Files far larger than a counter, as sparse files: the console programs' read-failure line for
+// the file's place and why, never silence, and the next files given work.
+test("a file larger than the page can hold gets the read-failure line", async (t) => {
+  if (!ready(t)) return;
+  const path = sampleFolder(t);
   for (const [name, size] of [["big.bmp", 1_200_000_000], ["huge.bmp", 2_100_000_000]]) {
     writeFileSync(path(name), sample.prototype.bytes);
     truncateSync(path(name), size);
@@ -285,11 +291,7 @@ test("usable by keyboard and readable at a phone's width", async (t) => {
 // the files, and the page says so for its place and works on.
 test("a file the browser cannot read to its end gets the read-failure line", async (t) => {
   if (!ready(t)) return;
-  const folder = mkdtempSync(join(tmpdir(), "counterpal-changed-"));
-  t.after(() => rmSync(folder, { recursive: true, force: true }));
-  const path = (name) => join(folder, name);
-  writeFileSync(path("swatch_sheet.bmp"), sample.sheet.bytes);
-  writeFileSync(path("prototype.bmp"), sample.prototype.bytes);
+  const path = sampleFolder(t);
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
     // Holds the prototype's read until the file has been changed; the sheet is read first.
