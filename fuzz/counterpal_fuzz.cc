@@ -1,6 +1,6 @@
 // Feeds arbitrary pairs of files through the counter stages as the tool runs them, and checks
 // what must hold for every input: a refusal is one of the counter check's own and has a finding
-// in plain words, and an accepted pair changes the prototype in the three palette stretches
+// in plain words (so has the first file given alone), and an accepted pair changes the prototype in the three palette stretches
 // only, the same in either order.
 //
 // Input: two little-endian bytes giving the first file's length, then the first file, then the
@@ -51,6 +51,7 @@ std::optional<Spliced> transfer(const ByteBuffer& first, const ByteBuffer& secon
     // Every refusal can be explained, from the same bytes, without reading past them.
     const NamedInput inputs[] = {{"first", first}, {"second", second}};
     require(!findingOf(*failure, inputs).empty());
+    require(!sheetWithoutPrototypeFinding("sheet", &inputs[1]).empty());
     return std::nullopt;
   }
   ProgressLines progress;
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::min(std::size_t{data[0]} | std::size_t{data[1]} << 8, size - 2);
   const ByteBuffer first(data + 2, data + 2 + firstLength);
   const ByteBuffer second(data + 2 + firstLength, data + size);
+
+  // The first file alone, as counterpal-extract takes it: a refusal is explained too.
+  if (const std::optional<Failure> failure = checkPrototype(first)) {
+    const NamedInput alone[] = {{"alone", first}};
+    require(!findingOf(*failure, alone).empty());
+  }
 
   const std::optional<Spliced> result = transfer(first, second);
   if (!result) return 0;
