@@ -5,6 +5,7 @@
 
 #include "counter/check.h"
 #include "counter/layout.h"
+#include "counter/picture.h"
 
 namespace counterpal {
 namespace {
@@ -57,14 +58,6 @@ std::string endsAfter(const NamedInput& input) {
          " bytes";
 }
 
-bool startsWith(ByteView bytes, std::string_view prefix) {
-  if (bytes.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (bytes[i] != static_cast<std::uint8_t>(prefix[i])) return false;
-  }
-  return true;
-}
-
 // A file with more than 8 bits per pixel was meant as the swatch sheet.
 bool meantAsSheet(const NamedInput& input) {
   const auto bits = unsignedField(input.bytes, layout::kBitCountOffset, 2);
@@ -77,15 +70,9 @@ std::string_view stepForSize(const NamedInput& input) {
 
 // What a file that is no BMP is, by its first bytes; nothing for a file of no known kind.
 std::optional<std::string_view> pictureKindOf(ByteView bytes) {
-  const struct {
-    std::string_view signature;
-    std::string_view kind;
-  } others[] = {{"\x89PNG", "PNG"}, {"\xFF\xD8\xFF", "JPEG"}, {"GIF8", "GIF"},
-                {"II*", "TIFF"},    {"MM\x00*", "TIFF"},      {"RIFF", "WebP"}};
-  for (const auto& other : others) {
-    if (startsWith(bytes, other.signature)) return other.kind;
-  }
-  return std::nullopt;
+  const picture::Kind kind = picture::kindOf(bytes);
+  if (kind == picture::Kind::kOther || kind == picture::Kind::kBmp) return std::nullopt;
+  return picture::nameOf(kind);
 }
 
 std::string notBitmap(const NamedInput& input, bool alone) {

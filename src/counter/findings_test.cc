@@ -46,24 +46,27 @@ std::string beginningOf(const std::string& text, const std::string& as_long_as) 
   return text.substr(0, as_long_as.size());
 }
 
+// A pair the counter check refuses, the failure it gives and the finding expected.
+struct RefusedPair {
+  const char* what;
+  ByteBuffer first;
+  ByteBuffer second;
+  Failure failure;
+  std::string finding;
+};
+
 // Each row is a pair the counter check refuses; the finding names the file, what was found, what
 // is needed and the step to take, and the failure is the one the check gives, so the two cannot
 // drift apart.
 TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
-  const struct {
-    const char* what;
-    ByteBuffer first;
-    ByteBuffer second;
-    Failure failure;
-    std::string finding;
-  } cases[] = {
+  const RefusedPair cases[] = {
       {"empty",
        {},
        kPrototype,
        Failure::kFirstNotBitmap,
        "a.bmp is empty: it holds no picture. " + kCopyAgain},
       {"a PNG",
-       {0x89, 'P', 'N', 'G', '\r', '\n'},
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
        kPrototype,
        Failure::kFirstNotBitmap,
        "a.bmp is a PNG picture, not a BMP file. " + kGiveBoth},
@@ -138,13 +141,7 @@ TEST(FindingOf, QuotesTheFilesOwnOffsetsWhateverTheHeaderSize) {
     const ByteBuffer prototype = testing::numberedPrototype({.infoHeaderSize = header});
     const std::string headersEnd = std::to_string(14 + header);
     const std::string tableEnd = std::to_string(14 + header + 1024);
-    const struct {
-      const char* what;
-      ByteBuffer first;
-      ByteBuffer second;
-      Failure failure;
-      std::string finding;
-    } cases[] = {
+    const RefusedPair cases[] = {
         {"a sheet cut short", cutTo(sheet, 3000), prototype, Failure::kFirstNotCounter,
          "a.bmp ends after 3000 bytes; the swatch sheet's last swatch pixel ends at byte " +
              std::to_string(14 + header + 3657) + "."},
@@ -224,7 +221,7 @@ TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {
       {"a 4-bit picture", withByte(kPrototype, 28, 4), Failure::kNoPrototype,
        "p.bmp has 4 bits per pixel (16 colours); the prototype needs 8. " + kGivePrototype},
       {"a PNG",
-       {0x89, 'P', 'N', 'G'},
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
        Failure::kFirstNotBitmap,
        "p.bmp is a PNG picture, not a BMP file. " + kGivePrototype},
       {"cut inside its colour table", cutTo(kPrototype, 1070), Failure::kFirstNotCounter,

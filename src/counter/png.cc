@@ -1,6 +1,5 @@
 #include "counter/png.h"
 
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -19,18 +18,8 @@
 namespace counterpal::picture {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
+constexpr std::size_t kSignatureSize = 8;  // the chunks follow it
 constexpr int kRgba = 4;
-
-template <std::size_t N>
-bool startsWith(ByteView file, const std::array<std::uint8_t, N>& signature) {
-  if (file.size() < N) return false;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (file[i] != signature[i]) return false;
-  }
-  return true;
-}
 
 std::uint32_t bigEndian32(ByteView bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
@@ -42,7 +31,7 @@ std::uint32_t bigEndian32(ByteView bytes, std::size_t at) {
 // gigabytes would exhaust the page's memory; such a file is refused here first.
 bool chunksFitInFile(ByteView file) {
   constexpr std::size_t kChunkFraming = 12;  // length, type and CRC around the data
-  std::size_t at = kPngSignature.size();
+  std::size_t at = kSignatureSize;
   while (at + kChunkFraming <= file.size()) {
     const std::uint64_t length = bigEndian32(file, at);
     if (length > file.size() - at - kChunkFraming) return false;
@@ -93,9 +82,14 @@ Reading decodePng(ByteView file) {
 }
 
 Reading decodeSheetPicture(ByteView file) {
-  if (startsWith(file, kPngSignature)) return decodePng(file);
-  if (startsWith(file, kJpegSignature)) return refused(Problem::kLossy);
-  return decodeBmp(file);
+  switch (kindOf(file)) {
+    case Kind::kPng:
+      return decodePng(file);
+    case Kind::kJpeg:
+      return refused(Problem::kLossy);
+    default:
+      return decodeBmp(file);
+  }
 }
 
 }  // namespace counterpal::picture

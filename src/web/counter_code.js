@@ -89,6 +89,20 @@ function sheetWithoutPrototype(module, inputs, names, sheetAt) {
   return { code: 1, lines: run.lines, finding: module.UTF8ToString(module._cp_finding()) };
 }
 
+// What a file is, from its header: a BMP's bits per pixel (0 for no BMP), and whether a PNG.
+const HEADER_BYTES = 64;
+
+function fromHeader(module, bytes, call) {
+  const header = bytes.subarray(0, HEADER_BYTES);
+  const at = copyIn(module, header);
+  const answer = call(at, header.length);
+  module._free(at);
+  return answer;
+}
+
+const bmpBits = (module, bytes) => fromHeader(module, bytes, module._cp_bmp_bits);
+const isPng = (module, bytes) => fromHeader(module, bytes, module._cp_is_png) === 1;
+
 function linesOf(module) {
   return module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== "");
 }
@@ -112,11 +126,9 @@ function recolouredPair(module, prototype, table, sheet = null) {
   const prototypeAt = copyIn(module, prototype);
   const tableAt = copyIn(module, table);
   const sheetAt = copyIn(module, sheet ?? new Uint8Array(0));
-  const code = module._cp_recoloured(prototypeAt, prototype.length, tableAt, sheetAt,
-    sheet ? sheet.length : 0);
+  module._cp_recoloured(prototypeAt, prototype.length, tableAt, sheetAt, sheet ? sheet.length : 0);
   [prototypeAt, tableAt, sheetAt].forEach((at) => module._free(at));
   return {
-    code,
     counter: bytesAt(module, module._cp_output(), module._cp_output_size()),
     sheet: bytesAt(module, module._cp_sheet(), module._cp_sheet_size()),
     lines: linesOf(module),
@@ -171,13 +183,6 @@ function averageColour(module, colours) {
 
 // --- What paint programs save ----------------------------------------------------------------
 
-const PALETTE_FORMATS = [
-  { extension: ".gpl", label: "GIMP palette (.gpl)" },
-  { extension: ".pal", label: "JASC palette (.pal)" },
-  { extension: ".act", label: "Photoshop colour table (.act)" },
-  { extension: ".hex", label: "hex list (.hex)" },
-];
-
 // A file handed in under its name: `read(at, size)` gives 0 or 1, as the module's readers do.
 function readNamed(module, name, bytes, read) {
   setNames(module, [name]);
@@ -205,7 +210,7 @@ function keptEntries(module, name, given, current) {
   return note;
 }
 
-// The colour table as the palette file of PALETTE_FORMATS[format].
+// The colour table as a palette file: `format` 0 .gpl, 1 .pal, 2 .act, 3 .hex.
 function paletteFile(module, table, format) {
   const at = copyIn(module, table);
   const fileAt = module._cp_palette_file(at, format);

@@ -64,6 +64,10 @@
 //       of its pixels as cp_sheet() and what it was in cp_lines() ("a PNG"), or 1 with why in
 //       cp_finding()
 //
+// What a file is, from its first bytes (the first 64 are enough):
+//   int cp_bmp_bits(const uint8_t* file, size_t size)  a BMP's bits per pixel; 0 for no BMP
+//   int cp_is_png(const uint8_t* file, size_t size)    1 for a PNG, else 0
+//
 // At any time:
 //   void cp_set_names(const char* first, const char* second)  the names findings use (UTF-8)
 //   const int32_t* cp_swatches()  cp_swatch_count() records of four numbers, in palette order:
@@ -376,6 +380,16 @@ EMSCRIPTEN_KEEPALIVE void cp_sheet_without_prototype(const std::uint8_t* other,
   }
   const NamedInput given{names[1], ByteView(other, otherSize)};
   outcome.finding = sheetWithoutPrototypeFinding(names[0], &given);
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_bmp_bits(const std::uint8_t* file, std::size_t size) {
+  const ByteView bytes(file, size);
+  if (!isBitmap(bytes) || size < layout::kBitCountOffset + 2) return 0;
+  return static_cast<int>(layout::littleEndianField(bytes, layout::kBitCountOffset, 2));
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_is_png(const std::uint8_t* file, std::size_t size) {
+  return picture::kindOf(ByteView(file, size)) == picture::Kind::kPng ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double cp_largest_file() {

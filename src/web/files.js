@@ -7,15 +7,6 @@
 const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
 const isPaletteName = (name) => PALETTE_NAME.test(name);
 
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47];
-const isPng = (bytes) => PNG_SIGNATURE.every((byte, i) => bytes[i] === byte);
-
-// What a BMP's header says of its bits per pixel; null for a file that is no BMP.
-function bmpBits(bytes) {
-  if (bytes.length < 30 || bytes[0] !== 0x42 || bytes[1] !== 0x4d) return null;
-  return bytes[28] | (bytes[29] << 8);
-}
-
 async function takeFiles(fileList) {
   const files = Array.from(fileList);
   // A palette file given while a counter is being recoloured is a change to it.
@@ -77,8 +68,8 @@ async function give(inputs, names) {
   }
   // The page reads a PNG as a sheet, so what a PNG without an 8-bit BMP beside it lacks is the
   // prototype, whatever the console says of the PNG.
-  const bits = inputs.map(bmpBits);
-  const pngAt = inputs.findIndex(isPng);
+  const bits = inputs.map((bytes) => bmpBits(code, bytes));
+  const pngAt = inputs.findIndex((bytes) => isPng(code, bytes));
   if (pngAt >= 0 && !bits.includes(8)) {
     showRefusal(sheetWithoutPrototype(code, inputs, names, pngAt));
     return;
@@ -295,7 +286,6 @@ async function showResult(run, inputs, names, { sheet = null, given = null, note
   const problems = [prototypeImage, sheetImage, probeImage]
     .filter((picture) => picture.problem).map((picture) => picture.problem);
   drawPicture($("before"), prototypeImage.image);
-  fillPalette($("palette-before"), tableOf(prototype, run.paletteStart));
   const entries = entriesOf(probeImage.image);
   if (!entries) drawPicture($("after"), prototypeImage.image);
   startEditing({ run, prototype, given: given ?? tableOf(edited, run.paletteStart), entries,

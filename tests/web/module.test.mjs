@@ -109,7 +109,7 @@ test("findings name the file, what was found, what is needed and what to do", (t
       sample.prototype],
     "alpha.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24. Save the " +
       "swatch sheet as a 24-bit BMP without alpha (see Saving from your paint program)."],
-    [[{ name: "Łódź 色 🎨.bmp", bytes: Buffer.from("\x89PNG\r\n", "latin1") }, sample.prototype],
+    [[{ name: "Łódź 色 🎨.bmp", bytes: Buffer.from("\x89PNG\r\n\x1a\n", "latin1") }, sample.prototype],
       "Łódź 色 🎨.bmp is a PNG picture, not a BMP file. Give the swatch sheet as a 24-bit BMP " +
       "(see Saving from your paint program) and the prototype, the game's 8-bit counter.bmp."],
     [[sample.sheet], "swatch_sheet.bmp is a swatch sheet (24 bits per pixel), not a prototype. " +
