@@ -20,9 +20,12 @@ function tableOf(counter, paletteStart) {
   return table;
 }
 
+function hexOfRgb(rgb) {
+  return "#" + Array.from(rgb, (value) => value.toString(16).padStart(2, "0")).join("");
+}
+
 function hexOf(table, entry) {
-  return "#" + Array.from(table.subarray(entry * 3, entry * 3 + 3))
-    .map((value) => value.toString(16).padStart(2, "0")).join("");
+  return hexOfRgb(table.subarray(entry * 3, entry * 3 + 3));
 }
 
 function enlarged(canvas) {

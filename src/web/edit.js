@@ -30,6 +30,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
     pointedCell: 0, // where the keys move from in the colour tables
     urls: [],
   };
+  fillPalette($("palette-before"), view.before);
   rebase();
   describeSelection();
   showControls();
@@ -363,10 +364,6 @@ $("select-row").addEventListener("click", () => {
 
 // --- Changing ------------------------------------------------------------------------------
 
-function hexOfRgb(rgb) {
-  return "#" + rgb.map((value) => value.toString(16).padStart(2, "0")).join("");
-}
-
 function rgbOfHex(text) {
   const digits = /^#?([0-9a-f]{6})$/i.exec(text.trim());
   if (!digits) return null;
@@ -522,8 +519,10 @@ function offerDownloads(lines) {
   };
   offer("download-counter", pair.counter, "image/bmp");
   offer("download-sheet", pair.sheet, "image/bmp");
-  PALETTE_FORMATS.forEach((_, format) => offer(`download-palette-${format}`,
-    paletteFile(code, view.table, format), "application/octet-stream"));
+  for (const link of document.querySelectorAll("a[data-format]")) {
+    offer(link.id, paletteFile(code, view.table, Number(link.dataset.format)),
+      "application/octet-stream");
+  }
   $("lines").textContent = (lines ?? pair.lines).join("\n");
   $("downloads-hint").textContent = view.at === 0
     ? "counterpal gives this counter from this swatch sheet and your prototype."

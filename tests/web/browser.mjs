@@ -164,6 +164,17 @@ export async function canvasPixels(page, id) {
     (__, column) => flat.slice((row * 64 + column) * 3, (row * 64 + column) * 3 + 3)));
 }
 
+// The colour at the left edge of a counter pixel on a canvas drawn 8 to a pixel, where the page
+// outlines marked pixels.
+export async function edgeColour(page, canvasId, { column, row }) {
+  return page.evaluate(([id, x, y]) => {
+    const copy = new OffscreenCanvas(1, 1);
+    const context = copy.getContext("2d", { willReadFrequently: true });
+    context.drawImage(document.getElementById(id), x, y, 1, 1, 0, 0, 1, 1);
+    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, [canvasId, column * 8 + 1, row * 8 + 4]);
+}
+
 // The colour of each cell of a colour table on the page, entry by entry, as [red, green, blue].
 export async function cellColours(page, id) {
   return page.evaluate((containerId) => Array.from(

@@ -9,7 +9,10 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import test from "node:test";
 
-import { assertSameBytes, colourTable, keepBlobs, linkBytes } from "./browser.mjs";
+import {
+  assertSameBytes, canvasPixels, cellColours, colourTable, differences, filePixels, keepBlobs,
+  linkBytes,
+} from "./browser.mjs";
 import { env, native, need, sample, sheetFiles, withBytes } from "./shared.mjs";
 
 let puppeteer = null;
@@ -77,6 +80,14 @@ async function give(page, paths) {
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
+// What the page draws: each canvas pixel by pixel against the file it shows.
+async function assertDrawn(page, pictures, what) {
+  for (const [id, bytes] of Object.entries(pictures)) {
+    assert.deepEqual(differences(await canvasPixels(page, id), filePixels(bytes)), [],
+      `${what}: #${id} as drawn`);
+  }
+}
+
 
 test("a pair in either order, and a prototype alone, give the console programs' files", async (t) => {
   if (!ready(t)) return;
@@ -87,8 +98,16 @@ test("a pair in either order, and a prototype alone, give the console programs' 
       await pick(page, folder, files);
       const counter = await linkBytes(page, "#download-counter");
       assert.equal(counter.name, "counter_NEW.bmp");
-      assertSameBytes(counter.bytes, pair.output, files.map((f) => f.name).join(", "));
+      const what = files.map((f) => f.name).join(", ");
+      assertSameBytes(counter.bytes, pair.output, what);
       assert.deepEqual((await text(page, "#lines")).split("\n"), pair.lines);
+      await assertDrawn(page, { before: sample.prototype.bytes, after: pair.output,
+        sheet: sample.sheet.bytes }, what);
+      assert.deepEqual(await cellColours(page, "palette-before"), colourTable(sample.prototype.bytes));
+      assert.deepEqual(await cellColours(page, "palette-after"), colourTable(pair.output));
+      assert.equal(await text(page, "#before-caption"), "The prototype before: prototype.bmp");
+      assert.equal(await text(page, "#sheet-caption"),
+        "The swatch sheet, swatch_sheet.bmp, its swatches outlined");
     }
     // The same file picked again after it was changed on disk is read again.
     const place = join(folder, "again");
@@ -108,6 +127,8 @@ test("a pair in either order, and a prototype alone, give the console programs' 
     const sheet = await linkBytes(page, "#download-sheet");
     assert.equal(sheet.name, "swatch_NEW.bmp");
     assertSameBytes(sheet.bytes, native([sample.prototype]).output, "a prototype alone");
+    await assertDrawn(page, { before: sample.prototype.bytes, after: sample.prototype.bytes,
+      sheet: sheet.bytes }, "a prototype alone");
     assert.match(await text(page, "#notes"), /^Next: download swatch_NEW\.bmp/);
     await page.screenshot({ path: join(env.screenshots, "firefox-prototype-alone.png") });
     assert.deepEqual(messages, [], "no error or warning");
@@ -129,10 +150,12 @@ test("a refusal gives the plain sentence and the console's line", async (t) => {
     assert.equal(await page.$eval("#saving", (details) => details.open), true);
     await page.screenshot({ path: join(env.screenshots, "firefox-refusal.png") });
 
-    // The next files work.
+    // The next files work, and nothing of the refusal stays.
     await pick(page, folder, [sample.sheet, sample.prototype]);
     assertSameBytes((await linkBytes(page, "#download-counter")).bytes,
       native([sample.sheet, sample.prototype]).output, "after a refusal");
+    assert.equal(await page.$eval("#refusal", (refusal) => refusal.hidden), true);
+    assert.equal(await text(page, "#finding"), "");
     assert.deepEqual(messages, [], "no error or warning");
   });
 });
@@ -156,6 +179,8 @@ test("a colour changed in the page gives downloads that agree with counterpal", 
     const changed = colourTable(counter).flatMap((colour, entry) =>
       colour.every((value, i) => value === before[entry][i]) ? [] : [entry]);
     assert.deepEqual(changed, [40], "no other entry changed");
+    await assertDrawn(page, { after: counter, sheet }, "recoloured");
+    assert.deepEqual((await cellColours(page, "palette-after"))[40], [0x12, 0x34, 0x56]);
     await page.screenshot({ path: join(env.screenshots, "firefox-recolour.png") });
     assert.deepEqual(messages, [], "no error or warning");
   });
@@ -176,6 +201,9 @@ test("a sheet saved as PNG gives counterpal's counter for the same pixels", asyn
       const sheet = (await linkBytes(page, "#download-sheet")).bytes;
       assertSameBytes(native([{ name: "s.bmp", bytes: sheet }, sample.prototype]).output, expected,
         `${name}: counterpal gives the same counter from the sheet offered`);
+      await assertDrawn(page, { after: expected, sheet: sheets["sheet24.bmp"].bytes }, name);
+      assert.equal(await text(page, "#sheet-caption"),
+        `The swatch sheet, ${name}, its swatches outlined`);
     }
     assert.deepEqual(messages, [], "no error or warning");
   });

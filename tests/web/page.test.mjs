@@ -11,7 +11,8 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
-  differences, download, drop, fileEntries, filePixels, open, pick, ready, SHEET_LINK, withBrowser,
+  differences, download, drop, edgeColour, fileEntries, filePixels, open, pick, ready, SHEET_LINK,
+  withBrowser,
 } from "./browser.mjs";
 import { env, native, need, realEncoderFiles, refusals, sample, withBytes } from "./shared.mjs";
 
@@ -423,16 +424,6 @@ test("after a result the pictures and the sentence about the pointed pixel are i
     }
   });
 });
-
-// The colour at the edge of a counter pixel, where the page outlines marked pixels.
-async function edgeColour(page, canvas, { column, row }) {
-  return page.evaluate(([id, x, y]) => {
-    const copy = new OffscreenCanvas(1, 1);
-    const context = copy.getContext("2d", { willReadFrequently: true });
-    context.drawImage(document.getElementById(id), x, y, 1, 1, 0, 0, 1, 1);
-    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
-  }, [canvas, column * 8 + 1, row * 8 + 4]);
-}
 
 test("the sheet and the colour tables can be pointed at, and every cell reached by the keys", async (t) => {
   if (!ready(t)) return;

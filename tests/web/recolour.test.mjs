@@ -8,7 +8,7 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
-  download, fileEntries, open, pick, ready, SHEET_LINK, withBrowser,
+  download, edgeColour, fileEntries, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { env, isCarried, native, sample } from "./shared.mjs";
 
@@ -47,16 +47,6 @@ async function clickPixel(page, canvas, { column, row }, options = {}) {
   const box = await page.locator(canvas).boundingBox();
   await page.mouse.click(box.x + (column + 0.5) * (box.width / 64),
     box.y + (row + 0.5) * (box.height / 34), options);
-}
-
-// The colour at the corner of a counter pixel on #after, where a selected pixel's mark is drawn.
-async function markAt(page, { column, row }) {
-  return page.evaluate(([x, y]) => {
-    const copy = new OffscreenCanvas(1, 1);
-    const context = copy.getContext("2d", { willReadFrequently: true });
-    context.drawImage(document.getElementById("after"), x, y, 1, 1, 0, 0, 1, 1);
-    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
-  }, [column * 8 + 1, row * 8 + 4]);
 }
 
 // OKLab lightness of an sRGB colour, for checking order only.
@@ -106,7 +96,7 @@ test("an entry is selected by its pixel, its table cell or its swatch", async (t
     assert.deepEqual(await selectedEntries(page), [entry], "by a pixel");
     assert.match(await page.textContent("#selection"),
       /^Palette entry 40 selected, #[0-9a-f]{6}: set by the swatch pixel at column 14, row 23 /);
-    assert.deepEqual(await markAt(page, pixel), MARK, "its pixels marked on the counter");
+    assert.deepEqual(await edgeColour(page, "after", pixel), MARK, "its pixels marked on the counter");
     assert.equal(await page.inputValue("#colour"),
       "#" + colourTable(native([sample.sheet, sample.prototype]).output)[entry]
         .map((v) => v.toString(16).padStart(2, "0")).join(""), "the control shows its colour");
