@@ -137,15 +137,18 @@ test("a pair in either order, and a prototype alone, give the console programs' 
 
 test("a refusal gives the plain sentence and the console's line", async (t) => {
   if (!ready(t)) return;
+  // Two 32-bit sheets as ImageMagick and Pillow save them, and no prototype.
+  const sheets = sheetFiles();
+  if (!need(t, sheets, "ImageMagick and Pillow (Debian: imagemagick python3-pil)")) return;
+  const files = [sheets["im_sheet32.bmp"], sheets["pil_sheet32.bmp"]];
   await withFirefox(t, async (browser, folder) => {
     const { page, messages } = await open(browser);
-    const alpha = { name: "alpha.bmp", bytes: withBytes(sample.sheet.bytes, 28, [32]) };
-    await pick(page, folder, [alpha, alpha]);
-    assert.equal(await text(page, "#finding"), "alpha.bmp has 32 bits per pixel (an alpha " +
-      "channel); the swatch sheet needs 24. alpha.bmp has 32 bits per pixel (an alpha channel); " +
-      "the swatch sheet needs 24. Save the swatch sheet as a 24-bit BMP without alpha (see " +
-      "Saving from your paint program).");
-    assert.equal(await text(page, "#failure-line"), native([alpha, alpha]).lines[0]);
+    await pick(page, folder, files);
+    assert.equal(await text(page, "#finding"), "im_sheet32.bmp has 32 bits per pixel (an alpha " +
+      "channel); the swatch sheet needs 24. pil_sheet32.bmp has 32 bits per pixel (an alpha " +
+      "channel); the swatch sheet needs 24. Save the swatch sheet as a 24-bit BMP without alpha " +
+      "(see Saving from your paint program).");
+    assert.equal(await text(page, "#failure-line"), native(files).lines[0]);
     await page.click('#finding a[href="#saving"]');
     assert.equal(await page.$eval("#saving", (details) => details.open), true);
     await page.screenshot({ path: join(env.screenshots, "firefox-refusal.png") });
