@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "counter/palette_files.h"
+#include "formats/palette_files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "counter/layout.h"
-#include "counter/png.h"
+#include "formats/png.h"
 
 namespace {
 

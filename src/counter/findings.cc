@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "counter/check.h"
+#include "counter/file_kind.h"
 #include "counter/layout.h"
-#include "counter/picture.h"
 
 namespace counterpal {
 namespace {
@@ -70,9 +70,9 @@ std::string_view stepForSize(const NamedInput& input) {
 
 // What a file that is no BMP is, by its first bytes; nothing for a file of no known kind.
 std::optional<std::string_view> pictureKindOf(ByteView bytes) {
-  const picture::Kind kind = picture::kindOf(bytes);
-  if (kind == picture::Kind::kOther || kind == picture::Kind::kBmp) return std::nullopt;
-  return picture::nameOf(kind);
+  const file_kind::Kind kind = file_kind::kindOf(bytes);
+  if (kind == file_kind::Kind::kOther || kind == file_kind::Kind::kBmp) return std::nullopt;
+  return file_kind::nameOf(kind);
 }
 
 std::string notBitmap(const NamedInput& input, bool alone) {

@@ -84,15 +84,16 @@
 #include <utility>
 #include <vector>
 
+#include "colour/colour.h"
 #include "counter/check.h"
-#include "counter/colour.h"
 #include "counter/extract.h"
+#include "counter/file_kind.h"
 #include "counter/findings.h"
 #include "counter/layout.h"
-#include "counter/palette_files.h"
-#include "counter/png.h"
 #include "counter/splice.h"
 #include "counter/swatch.h"
+#include "formats/palette_files.h"
+#include "formats/png.h"
 #include "outputs.h"
 
 namespace counterpal {
@@ -389,7 +390,7 @@ EMSCRIPTEN_KEEPALIVE int cp_bmp_bits(const std::uint8_t* file, std::size_t size)
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_is_png(const std::uint8_t* file, std::size_t size) {
-  return picture::kindOf(ByteView(file, size)) == picture::Kind::kPng ? 1 : 0;
+  return file_kind::kindOf(ByteView(file, size)) == file_kind::Kind::kPng ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double cp_largest_file() {

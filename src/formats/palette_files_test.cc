@@ -1,4 +1,4 @@
-#include "counter/palette_files.h"
+#include "formats/palette_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "counter/png.h"
+#include "formats/png.h"
 
 #include <climits>
 #include <cstdint>
 #include <memory>
 
+#include "counter/file_kind.h"
 #include "counter/layout.h"
 
 // stb_image, for PNG only and from memory only.
@@ -82,10 +83,10 @@ Reading decodePng(ByteView file) {
 }
 
 Reading decodeSheetPicture(ByteView file) {
-  switch (kindOf(file)) {
-    case Kind::kPng:
+  switch (file_kind::kindOf(file)) {
+    case file_kind::Kind::kPng:
       return decodePng(file);
-    case Kind::kJpeg:
+    case file_kind::Kind::kJpeg:
       return refused(Problem::kLossy);
     default:
       return decodeBmp(file);

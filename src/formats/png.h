@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bytes.h"
-#include "counter/picture.h"
+#include "formats/picture.h"
 
 namespace counterpal::picture {
 

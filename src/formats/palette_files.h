@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bytes.h"
-#include "counter/colour.h"
+#include "colour/colour.h"
 
 namespace counterpal::palette {
 

@@ -47,11 +47,6 @@ struct Reading {
 
 Reading refused(Problem problem);
 
-// What a file another program saved is, by its first bytes.
-enum class Kind { kOther, kBmp, kPng, kJpeg, kGif, kTiff, kWebp };
-Kind kindOf(ByteView file);
-std::string_view nameOf(Kind kind);  // "PNG", "JPEG", ...; "BMP"; empty for kOther
-
 // Any BMP a paint program saves for a swatch sheet, as pixels.
 Reading decodeBmp(ByteView file);
 

@@ -1,11 +1,11 @@
-#include "counter/picture.h"
+#include "formats/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "counter/png.h"
 #include "counter/test_counters.h"
+#include "formats/png.h"
 
 namespace counterpal::picture {
 namespace {
