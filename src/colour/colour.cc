@@ -8,8 +8,6 @@
 namespace counterpal::colour {
 namespace {
 
-using Linear = std::array<double, 3>;  // linear-light red, green, blue, 0 to 1 inside sRGB
-
 constexpr double kMaxByte = 255;
 // How far outside 0..1 a channel may stray from the matrices' own rounding and still count as
 // inside sRGB: far less than half a byte step.
@@ -78,8 +76,16 @@ double radiansOf(double degrees) {
 
 }  // namespace
 
+Linear linearOf(Rgb colour) {
+  return {linearOf(colour.red), linearOf(colour.green), linearOf(colour.blue)};
+}
+
+Rgb rgbOfClamped(const Linear& colour) {
+  return rgbOfLinear(colour);
+}
+
 Lab labOf(Rgb colour) {
-  return labOfLinear({linearOf(colour.red), linearOf(colour.green), linearOf(colour.blue)});
+  return labOfLinear(linearOf(colour));
 }
 
 Lch lchOf(const Lab& colour) {

@@ -3,6 +3,7 @@
 // a set of shades. Pure functions over values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,6 +32,13 @@ struct Lch {
   double chroma = 0;
   double hue = 0;
 };
+
+// Linear-light red, green and blue, 0 to 1 inside sRGB.
+using Linear = std::array<double, 3>;
+Linear linearOf(Rgb colour);
+// The nearest bytes, each channel clamped to 0..1 first: for colours a model of sight gives,
+// which are not to be moved in OKLab.
+Rgb rgbOfClamped(const Linear& colour);
 
 Lab labOf(Rgb colour);
 Lch lchOf(const Lab& colour);

@@ -1,0 +1,150 @@
+#include "colour/shades.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace counterpal::colour {
+namespace {
+
+std::string text(Rgb colour) {
+  return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+         std::to_string(colour.blue);
+}
+
+double apart(Rgb first, Rgb second) {
+  const Lab one = labOf(first);
+  const Lab other = labOf(second);
+  return std::hypot(one.lightness - other.lightness, one.a - other.a, one.b - other.b);
+}
+
+// Shades of a uniform as they stand in a row of the sheet: not in lightness order.
+const std::vector<Rgb> kUniformRow{{70, 84, 52},   {92, 109, 66}, {58, 70, 44},    {110, 128, 80},
+                                   {47, 57, 36},   {84, 99, 60},  {128, 148, 94},  {38, 46, 29},
+                                   {100, 118, 72}, {64, 77, 48},  {140, 160, 104}, {30, 37, 23},
+                                   {76, 92, 56},   {118, 138, 86}};
+
+// The given colours' places in lightness order, darkest first.
+std::vector<std::size_t> ranks(const std::vector<Rgb>& colours) {
+  std::vector<std::size_t> order(colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t j = 0; j < colours.size(); ++j) {
+      const double mine = labOf(colours[i]).lightness;
+      const double theirs = labOf(colours[j]).lightness;
+      if (theirs < mine || (theirs == mine && j < i)) ++order[i];
+    }
+  }
+  return order;
+}
+
+TEST(Ramp, EndsOnItsColoursEvenInOkLabWhateverOrderTheEntriesStandIn) {
+  const struct {
+    Rgb dark;
+    Rgb light;
+    std::size_t count;
+  } cases[] = {
+      {{20, 24, 60}, {200, 220, 255}, 10},  // a blue team, as the sample's uniform row
+      {{0, 0, 0}, {255, 255, 255}, 14},     // a whole grid row of greys
+      {{90, 10, 20}, {255, 210, 60}, 5},    // red to gold, through colours sRGB cannot hold
+      {{40, 40, 40}, {60, 60, 60}, 3},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Rgb> entries(kUniformRow.begin(),
+                                   kUniformRow.begin() + static_cast<std::ptrdiff_t>(c.count));
+    const std::vector<Rgb> ramped = ramp(entries, c.dark, c.light);
+    ASSERT_EQ(entries.size(), ramped.size());
+    const std::vector<std::size_t> rank = ranks(entries);
+    std::vector<Rgb> byRank(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) byRank[rank[i]] = ramped[i];
+    EXPECT_EQ(c.dark, byRank.front()) << text(c.dark);
+    EXPECT_EQ(c.light, byRank.back()) << text(c.light);
+    const double step = apart(c.dark, c.light) / static_cast<double>(c.count - 1);
+    for (std::size_t i = 1; i < byRank.size(); ++i) {
+      EXPECT_LT(labOf(byRank[i - 1]).lightness, labOf(byRank[i]).lightness) << i;
+      // Even, but for byte rounding and the chroma given up to stay inside sRGB.
+      EXPECT_NEAR(step, apart(byRank[i - 1], byRank[i]), 0.35 * step + 0.01) << i;
+    }
+  }
+}
+
+TEST(Ramp, KeepsEveryEntryApartWhereItsEndsAreCloserThanItsSteps) {
+  const std::vector<Rgb> fourteen(14, Rgb{1, 2, 3});
+  const std::vector<Rgb> ramped = ramp(fourteen, {32, 32, 32}, {40, 40, 40});
+  for (std::size_t i = 1; i < ramped.size(); ++i) {
+    EXPECT_LT(labOf(ramped[i - 1]).lightness, labOf(ramped[i]).lightness) << text(ramped[i]);
+  }
+}
+
+TEST(Ramp, AHueShiftTurnsShadowsOneWayAndLightsTheOtherAndKeepsTheEnds) {
+  const std::vector<Rgb> five{
+      {10, 10, 10}, {60, 60, 60}, {110, 110, 110}, {160, 160, 160}, {210, 210, 210}};
+  const Rgb dark{40, 30, 120};
+  const Rgb light{250, 220, 120};
+  const std::vector<Rgb> straight = ramp(five, dark, light);
+  const std::vector<Rgb> bent = ramp(five, dark, light, 30);
+  EXPECT_EQ(dark, bent[0]);
+  EXPECT_EQ(light, bent[4]);
+  EXPECT_EQ(straight[2], bent[2]);  // halfway: no turn
+  const double shadowTurn = lchOf(labOf(bent[1])).hue - lchOf(labOf(straight[1])).hue;
+  const double lightTurn = lchOf(labOf(bent[3])).hue - lchOf(labOf(straight[3])).hue;
+  EXPECT_NEAR(-30, shadowTurn, 3);
+  EXPECT_NEAR(30, lightTurn, 3);
+  // Greys have no hue to turn.
+  EXPECT_EQ(ramp(five, {0, 0, 0}, {255, 255, 255}), ramp(five, {0, 0, 0}, {255, 255, 255}, 45));
+}
+
+TEST(TakeShades, TakesTheOtherSetsColoursInLightnessOrder) {
+  const std::vector<Rgb> source{{200, 40, 40}, {80, 10, 10}, {140, 25, 25}};  // mid, dark, light
+  const struct {
+    std::vector<Rgb> entries;
+    std::vector<Rgb> expected;
+  } cases[] = {
+      // As many: each takes one, the darkest the darkest.
+      {{{9, 9, 9}, {200, 200, 200}, {100, 100, 100}}, {{80, 10, 10}, {200, 40, 40}, {140, 25, 25}}},
+      // One: the middle shade.
+      {{{50, 50, 50}}, {{140, 25, 25}}},
+      // Fewer than the entries: the ends and the middle exact.
+      {{{0, 0, 0}, {60, 60, 60}, {120, 120, 120}, {180, 180, 180}, {240, 240, 240}},
+       {{80, 10, 10}, {0, 0, 0}, {140, 25, 25}, {0, 0, 0}, {200, 40, 40}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Rgb> taken = takeShades(c.entries, source);
+    ASSERT_EQ(c.expected.size(), taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      if (c.expected[i] == Rgb{0, 0, 0}) continue;  // mixed: checked below
+      EXPECT_EQ(c.expected[i], taken[i]) << i << ": " << text(taken[i]);
+    }
+  }
+  // Mixed in OKLab halfway between neighbouring shades.
+  const std::vector<Rgb> taken = takeShades(
+      std::vector<Rgb>{{0, 0, 0}, {60, 60, 60}, {120, 120, 120}, {180, 180, 180}, {240, 240, 240}},
+      source);
+  EXPECT_NEAR(apart(taken[0], taken[1]), apart(taken[1], taken[2]), 0.01);
+  EXPECT_LT(labOf(taken[0]).lightness, labOf(taken[1]).lightness);
+  EXPECT_EQ(std::vector<Rgb>({{1, 2, 3}}), takeShades(std::vector<Rgb>{{1, 2, 3}}, {}));
+}
+
+TEST(FitToChoices, EachColourTakesTheNearestChoiceInOkLab) {
+  const std::vector<Rgb> choices{
+      {0, 0, 0}, {255, 255, 255}, {200, 30, 30}, {30, 30, 200}, {200, 30, 30}};
+  const struct {
+    Rgb colour;
+    Rgb expected;
+  } cases[] = {
+      {{30, 10, 10}, {0, 0, 0}},
+      {{240, 235, 230}, {255, 255, 255}},
+      {{150, 60, 50}, {200, 30, 30}},
+      {{60, 70, 160}, {30, 30, 200}},
+      // Nearer to grey than to red in OKLab, though its red byte is the red's.
+      {{200, 170, 170}, {255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, fitToChoices(std::vector<Rgb>{c.colour}, choices)[0]) << text(c.colour);
+  }
+  EXPECT_EQ(std::vector<Rgb>({{5, 6, 7}}), fitToChoices(std::vector<Rgb>{{5, 6, 7}}, {}));
+}
+
+}  // namespace
+}  // namespace counterpal::colour

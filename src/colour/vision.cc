@@ -1,0 +1,86 @@
+#include "colour/vision.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace counterpal::colour {
+namespace {
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+// Machado, Oliveira and Fernandes (2009), table of simulation matrices, severity 1.0; they act
+// on linear-light sRGB.
+constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868},
+                              {0.114503, 0.786281, 0.099216},
+                              {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968},
+                                {0.280085, 0.672501, 0.047413},
+                                {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
+                              {-0.078411, 0.930809, 0.147602},
+                              {0.004733, 0.691367, 0.303900}}};
+
+constexpr std::pair<std::string_view, View> kNames[] = {
+    {"normal", View::kNormal},         {"values", View::kValues},
+    {"protanopia", View::kProtanopia}, {"deuteranopia", View::kDeuteranopia},
+    {"tritanopia", View::kTritanopia},
+};
+
+Rgb simulated(const Matrix& matrix, Rgb colour) {
+  const Linear rgb = linearOf(colour);
+  Linear seen{};
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t column = 0; column < 3; ++column) {
+      seen[row] += matrix[row][column] * rgb[column];
+    }
+  }
+  return rgbOfClamped(seen);
+}
+
+Lab meanSeen(View view, std::span<const Rgb> colours) {
+  Lab mean{};
+  for (const Rgb colour : colours) {
+    const Lab lab = labOf(seenIn(view, colour));
+    mean.lightness += lab.lightness;
+    mean.a += lab.a;
+    mean.b += lab.b;
+  }
+  const auto count = static_cast<double>(colours.size());
+  return {mean.lightness / count, mean.a / count, mean.b / count};
+}
+
+}  // namespace
+
+std::optional<View> viewNamed(std::string_view name) {
+  for (const auto& [known, view] : kNames) {
+    if (name == known) return view;
+  }
+  return std::nullopt;
+}
+
+Rgb seenIn(View view, Rgb colour) {
+  switch (view) {
+    case View::kNormal:
+      return colour;
+    case View::kValues:
+      return rgbOf(Lab{labOf(colour).lightness, 0, 0});
+    case View::kProtanopia:
+      return simulated(kProtanopia, colour);
+    case View::kDeuteranopia:
+      return simulated(kDeuteranopia, colour);
+    case View::kTritanopia:
+      return simulated(kTritanopia, colour);
+  }
+  return colour;  // not reached: every view returns above
+}
+
+double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> second) {
+  if (first.empty() || second.empty()) return 0;
+  const Lab one = meanSeen(view, first);
+  const Lab other = meanSeen(view, second);
+  return std::hypot(one.lightness - other.lightness, one.a - other.a, one.b - other.b);
+}
+
+}  // namespace counterpal::colour

@@ -1,0 +1,36 @@
+// The counter as players will see it: in values alone, and as the three kinds of dichromats see
+// colours, by the model of Machado, Oliveira and Fernandes (2009) at severity 1.0. A view changes
+// what is drawn, never a colour of the files.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "colour/colour.h"
+
+namespace counterpal::colour {
+
+enum class View {
+  kNormal,
+  kValues,        // each colour as the grey of its OKLab lightness
+  kProtanopia,    // no long-wavelength (red) cones
+  kDeuteranopia,  // no medium-wavelength (green) cones: the commonest, about one man in 16
+  kTritanopia,    // no short-wavelength (blue) cones
+};
+
+// The view of the page's names: "normal", "values", "protanopia", "deuteranopia", "tritanopia".
+std::optional<View> viewNamed(std::string_view name);
+
+Rgb seenIn(View view, Rgb colour);
+
+// Two sets of colours whose mean colours, as seen, lie closer than this in OKLab are hard to tell
+// apart at a glance on a counter of a few dozen pixels: about twice the smallest difference
+// people notice between large patches side by side.
+inline constexpr double kAlikeDistance = 0.05;
+
+// How far apart two sets of colours look in a view: the OKLab distance of their means as seen.
+// Either set empty: 0.
+double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> second);
+
+}  // namespace counterpal::colour
