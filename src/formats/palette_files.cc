@@ -125,14 +125,21 @@ struct Collector {
 
   bool failed() const { return reading.problem.has_value(); }
 
+  void stated(long statedCount) {
+    reading.problem = Problem::kCountMismatch;
+    reading.value = statedCount;
+    reading.found = static_cast<long>(count);
+  }
+
   void badLine(std::size_t index, std::string_view line) {
     reading.problem = Problem::kBadLine;
     reading.line = static_cast<long>(index + 1);
     reading.text = std::string(trimmed(line).substr(0, kQuotedLine));
   }
 
-  // A line whose first three words are red, green and blue; the rest may name the colour.
-  void addWords(std::size_t index, std::string_view line) {
+  // A line whose first three words are red, green and blue; the rest may name the colour, where
+  // `named` (a JASC line's rest is no name: some programs put an alpha there).
+  void addWords(std::size_t index, std::string_view line, bool named = false) {
     const std::vector<std::string_view> words = wordsOf(line);
     std::array<long, 3> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -147,21 +154,49 @@ struct Collector {
       reading.value = value;
       return;
     }
+    std::string_view name;
+    if (named && words.size() > values.size()) {
+      const std::string_view afterBlue =
+          line.substr(static_cast<std::size_t>(words[2].data() + words[2].size() - line.data()));
+      name = trimmed(afterBlue);
+    }
     add({static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
-         static_cast<std::uint8_t>(values[2])});
+         static_cast<std::uint8_t>(values[2])},
+        name);
   }
 
-  void add(colour::Rgb colour) {
-    if (count < kColours) reading.colours[count] = colour;
+  // Past the most a palette holds only the count goes on, for the refusal.
+  void add(colour::Rgb colour, std::string_view name = {}) {
+    if (count < kMostColours) {
+      reading.colours.push_back(colour);
+      reading.names.push_back(nameCut(name));
+    }
     ++count;
   }
 
   Reading finish() {
-    if (!failed() && count != kColours) {
-      reading.problem = Problem::kNot256;
+    if (failed()) return clearedOf(std::move(reading));
+    if (count == 0) reading.problem = Problem::kNoColours;
+    if (count > kMostColours) {
+      reading.problem = Problem::kTooManyColours;
       reading.found = static_cast<long>(count);
     }
-    return reading;
+    return reading.problem ? clearedOf(std::move(reading)) : std::move(reading);
+  }
+
+  // A refusal holds no colours.
+  static Reading clearedOf(Reading refusal) {
+    refusal.colours.clear();
+    refusal.names.clear();
+    return refusal;
+  }
+
+  // At most kLongestName bytes, not ending inside a UTF-8 character.
+  static std::string nameCut(std::string_view name) {
+    if (name.size() <= kLongestName) return std::string(name);
+    std::size_t end = kLongestName;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return std::string(name.substr(0, end));
   }
 };
 
@@ -178,7 +213,7 @@ Reading readGimp(ByteView bytes) {
         line.starts_with("Columns:")) {
       continue;
     }
-    collector.addWords(i, line);
+    collector.addWords(i, line, true);
   }
   return collector.finish();
 }
@@ -203,9 +238,7 @@ Reading readJasc(ByteView bytes) {
     if (!trimmed(lines[i]).empty()) collector.addWords(i, lines[i]);
   }
   if (!collector.failed() && collector.count != static_cast<std::size_t>(*stated)) {
-    collector.reading.problem = Problem::kCountMismatch;
-    collector.reading.value = *stated;
-    collector.reading.found = static_cast<long>(collector.count);
+    collector.stated(*stated);
   }
   return collector.finish();
 }
@@ -217,6 +250,7 @@ Reading readPhotoshop(ByteView bytes) {
     collector.reading.found = static_cast<long>(bytes.size());
     return collector.reading;
   }
+  // The count says how many of the 256 places are colours; the rest are padding.
   std::size_t count = kColours;
   if (bytes.size() == kPhotoshopSizeWithCount) {
     count = std::size_t{bytes[kPhotoshopSize]} << 8 | bytes[kPhotoshopSize + 1];
@@ -224,7 +258,7 @@ Reading readPhotoshop(ByteView bytes) {
   for (std::size_t i = 0; i < std::min(count, kColours); ++i) {
     collector.add({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]});
   }
-  collector.count = count;
+  if (count > kColours) collector.stated(static_cast<long>(count));
   return collector.finish();
 }
 
@@ -343,6 +377,13 @@ ByteBuffer write(Format format, const Colours& colours, std::string_view name) {
   return {};  // not reached: every format returns above
 }
 
+std::optional<Colours> tableOf(const Reading& reading) {
+  if (reading.problem || reading.colours.size() != kColours) return std::nullopt;
+  Colours table;
+  std::copy(reading.colours.begin(), reading.colours.end(), table.begin());
+  return table;
+}
+
 Reading read(std::string_view fileName, ByteView bytes) {
   const std::optional<Format> format = formatOf(fileName, bytes);
   if (!format) return refused(Problem::kUnknownKind);
@@ -386,11 +427,12 @@ std::string findingOf(std::string_view fileName, const Reading& reading) {
       return name + " is " + std::to_string(reading.found) +
              " bytes long; a Photoshop colour table is 768 bytes, or 772 with its count. " +
              std::string(kExportAgain);
-    case Problem::kNot256:
-      return name + " holds " + colours(reading.found) +
-             "; a counter's colour table has 256, so the palette must too. Export it with all "
-             "256 " +
-             "colours, or start from the counter_NEW palette this page offers after a result.";
+    case Problem::kNoColours:
+      return name + " holds no colour. " + std::string(kExportAgain);
+    case Problem::kTooManyColours:
+      return name + " holds " + colours(reading.found) + "; a palette to choose from holds " +
+             "at most " + std::to_string(kMostColours) + ", and a whole colour table 256. " +
+             "Export a smaller palette from your paint program.";
   }
   return {};  // not reached: every problem returns above
 }

@@ -1,6 +1,7 @@
 // A counter's colour table as the palette files paint programs load: written exactly, read
 // leniently (comments, names, either line end), and refused, with what was found, when a file is
-// not one of them or does not hold 256 colours.
+// not one of them. A file of 256 colours is a whole colour table; one of any other number, up to
+// 1024, is the artist's own palette: colours to choose from.
 #pragma once
 
 #include <array>
@@ -16,6 +17,10 @@ namespace counterpal::palette {
 
 inline constexpr std::size_t kColours = 256;
 using Colours = std::array<colour::Rgb, kColours>;
+// The most colours a palette of choices holds: far more than artists share (8 to 64, often).
+inline constexpr std::size_t kMostColours = 1024;
+// A colour's name is cut to this many bytes, at a character's start.
+inline constexpr std::size_t kLongestName = 64;
 
 enum class Format {
   kGimp,       // .gpl: GIMP, Krita, Aseprite, Inkscape
@@ -33,22 +38,29 @@ enum class Problem {
   kUnknownKind,     // neither its name nor its first line says which palette it is
   kBadLine,         // a line that is no colour (line, text)
   kValueTooLarge,   // a red, green or blue above 255 (line, value)
-  kCountMismatch,   // a JASC palette whose stated count differs from its colours (count, found)
+  kCountMismatch,   // a count stated (JASC, or an .act's) that differs from the colours
+                    // (count, found)
   kPhotoshopShort,  // an .act of another length than 768 or 772 bytes (found)
-  kNot256,          // any other number of colours than 256 (found)
+  kNoColours,       // not one colour
+  kTooManyColours,  // more than kMostColours (found)
 };
 
 struct Reading {
-  Colours colours{};
+  std::vector<colour::Rgb> colours;  // in the file's order
+  std::vector<std::string> names;    // one a colour: the name the file gives it, or empty
   std::optional<Problem> problem;
   long line = 0;     // kBadLine, kValueTooLarge: counted from 1
   long value = 0;    // kValueTooLarge: the value; kCountMismatch: the count stated
-  long found = 0;    // kCountMismatch, kNot256: colours found; kPhotoshopShort: bytes
+  long found = 0;    // kCountMismatch, kTooManyColours: colours found; kPhotoshopShort: bytes
   std::string text;  // kBadLine: the line, cut to 40 characters
 };
 
+// The colours as a whole colour table, when there are exactly 256 of them.
+std::optional<Colours> tableOf(const Reading& reading);
+
 // Reads a palette file of any of the formats above, by its name's extension, or else by its first
-// line. Never reads outside `bytes`.
+// line: 1 to kMostColours colours, or why not. Names are taken from a GIMP palette, where each
+// colour's line may end in one. Never reads outside `bytes`.
 Reading read(std::string_view fileName, ByteView bytes);
 
 // The refusal in plain words, naming the file: what was found and what a palette needs.

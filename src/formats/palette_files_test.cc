@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace counterpal::palette {
 namespace {
@@ -62,7 +63,7 @@ TEST(PaletteFiles, ReadsBackWhatItWrites) {
     const std::string name = std::string("counter_NEW") + std::string(extensionOf(format));
     const Reading reading = read(name, write(format, numbered(), "counter_NEW"));
     EXPECT_FALSE(reading.problem) << name << ": " << findingOf(name, reading);
-    EXPECT_EQ(numbered(), reading.colours) << name;
+    EXPECT_EQ(numbered(), tableOf(reading)) << name;
   }
 }
 
@@ -108,14 +109,56 @@ TEST(PaletteFiles, ReadsWhatOtherProgramsWrite) {
   for (const auto& c : cases) {
     const Reading reading = read(c.name, bytesOf(c.text));
     EXPECT_FALSE(reading.problem) << c.name << ": " << findingOf(c.name, reading);
-    EXPECT_EQ(numbered(), reading.colours) << c.name;
+    EXPECT_EQ(numbered(), tableOf(reading)) << c.name;
   }
 }
 
-TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
-  const std::string k256 =
-      " Export it with all 256 colours, or start from the counter_NEW palette this page offers "
-      "after a result.";
+// Palettes artists keep and share, of other sizes than a colour table: colours to choose from.
+TEST(PaletteFiles, ReadsAPaletteOfAnySizeAsChoicesWithTheirNames) {
+  const std::string longName(80, 'n');
+  // 63 bytes of 'a' then a two-byte character: cut before it, not inside it.
+  const std::string wideName = std::string(63, 'a') + "\xC3\xA9tc";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t count;
+    std::vector<std::string> someNames;  // the first ones
+  } cases[] = {
+      {"eight.gpl",
+       "GIMP Palette\nName: Eight\nColumns: 4\n#\n  0   0   0\tInk\n255 255 255  Paper white\n"
+       "200  30  30\t<b>Red</b>\n 30  30 200\n 10 200  10\tGreen\n  1   2   3\n  4   5   6\n"
+       "  7   8   9\tLast\n",
+       8,
+       {"Ink", "Paper white", "<b>Red</b>", "", "Green"}},
+      {"thirty-two.pal", lines("JASC-PAL\r\n0100\r\n32\r\n", rgb, "\r\n", 32), 32, {"", ""}},
+      {"one.hex", "ff8800\n", 1, {""}},
+      {"a thousand and twenty-four.hex",
+       lines(
+           "", [](int n) { return n % 2 == 0 ? "#102030" : "abcdef"; }, "\n", 1024),
+       1024,
+       {}},
+      {"counted.act", std::string(768, '\x07') + std::string{'\0', '\x10', '\xff', '\xff'}, 16, {}},
+      {"long names.gpl",
+       "GIMP Palette\n1 2 3 " + longName + "\n4 5 6\t" + wideName + "\n",
+       2,
+       {std::string(64, 'n'), std::string(63, 'a')}},
+  };
+  for (const auto& c : cases) {
+    const Reading reading = read(c.name, bytesOf(c.text));
+    ASSERT_FALSE(reading.problem) << c.name << ": " << findingOf(c.name, reading);
+    EXPECT_EQ(c.count, reading.colours.size()) << c.name;
+    EXPECT_EQ(c.count, reading.names.size()) << c.name;
+    for (std::size_t i = 0; i < c.someNames.size(); ++i) {
+      EXPECT_EQ(c.someNames[i], reading.names[i]) << c.name << " " << i;
+    }
+    EXPECT_EQ(c.count == kColours, tableOf(reading).has_value()) << c.name;
+  }
+  const Reading eight = read(cases[0].name, bytesOf(cases[0].text));
+  EXPECT_EQ((colour::Rgb{200, 30, 30}), eight.colours[2]);
+  EXPECT_EQ((colour::Rgb{7, 8, 9}), eight.colours[7]);
+}
+
+TEST(PaletteFiles, RefusesWhatIsNoPalette) {
   const std::string kMend = "Mend that line, or export the palette again from your paint program.";
   const std::string kAgain = "Export the palette again from your paint program.";
   const std::string gpl = lines("GIMP Palette\n", rgb);
@@ -136,12 +179,13 @@ TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
        "microsoft.pal is not a palette file this page reads: a GIMP palette (.gpl), a JASC "
        "palette (.pal), a Photoshop colour table (.act) or a list of rrggbb lines (.hex). Export "
        "the palette from your paint program as one of these."},
-      {"short.gpl", lines("GIMP Palette\n", rgb, "\n", 255),
-       "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too." +
-           k256},
-      {"long.hex", std::string(textOf(write(Format::kHex, numbered(), ""))) + "ffffff\n",
-       "long.hex holds 257 colours; a counter's colour table has 256, so the palette must too." +
-           k256},
+      {"no colours.gpl", "GIMP Palette\nName: nothing yet\n#\n",
+       "no colours.gpl holds no colour. " + kAgain},
+      {"too long.hex",
+       lines(
+           "", [](int) { return "ffffff"; }, "\n", 1025),
+       "too long.hex holds 1025 colours; a palette to choose from holds at most 1024, and a whole "
+       "colour table 256. Export a smaller palette from your paint program."},
       {"bright.gpl", gpl.substr(0, gpl.find("\n3 ")) + "\n3 252 300\n",
        "bright.gpl has the value 300 on line 5; red, green and blue go from 0 to 255. " + kMend},
       {"words.gpl", "GIMP Palette\n0 0 zero\n",
@@ -154,15 +198,13 @@ TEST(PaletteFiles, RefusesWhatIsNoPaletteOf256Colours) {
            kMend},
       {"miscounted.pal", lines("JASC-PAL\n0100\n255\n", rgb),
        "miscounted.pal says it holds 255 colours but has 256. " + kAgain},
-      {"sixteen.pal", lines("JASC-PAL\n0100\n16\n", rgb, "\n", 16),
-       "sixteen.pal holds 16 colours; a counter's colour table has 256, so the palette must too." +
-           k256},
       {"cut.act", std::string(700, 'x'),
        "cut.act is 700 bytes long; a Photoshop colour table is 768 bytes, or 772 with its count. " +
            kAgain},
-      {"counted.act", std::string(768, 'x') + std::string{'\0', '\xc8', '\xff', '\xff'},
-       "counted.act holds 200 colours; a counter's colour table has 256, so the palette must too." +
-           k256},
+      {"overcounted.act", std::string(768, 'x') + std::string{'\x01', '\x01', '\xff', '\xff'},
+       "overcounted.act says it holds 257 colours but has 256. " + kAgain},
+      {"zero.act", std::string(768, 'x') + std::string{'\0', '\0', '\xff', '\xff'},
+       "zero.act holds no colour. " + kAgain},
       {"odd.hex", "ff00ff\nff00f\n",
        "odd.hex has a line that is no colour: line 2, \"ff00f\"; a colour is red, green and "
        "blue. " +

@@ -72,6 +72,15 @@ ByteBuffer absoluteRunsSheet() {
   return file;
 }
 
+// The PNG sheet with bytes after its IEND chunk, as some programs and tools leave them: here what
+// would be a chunk claiming 1.5 GB, which is no chunk after the end.
+ByteBuffer pngWithTrailingBytes() {
+  ByteBuffer file = counter_files::pngSheet(tellTale);
+  constexpr char kAppended[] = "\x5A\x44\0\0IDATappended by a tool";
+  file.insert(file.end(), kAppended, kAppended + sizeof kAppended - 1);
+  return file;
+}
+
 // The PNG sheet with its last chunk (IEND, 12 bytes from the end) stating another length.
 ByteBuffer pngWithLastChunkLength(std::uint32_t length) {
   ByteBuffer file = counter_files::pngSheet(tellTale);
@@ -121,6 +130,7 @@ TEST(SheetPicture, ReadsEachKindAPaintProgramSaves) {
       {"4-bit", counter_files::fourBitSheet(firstSixteen(), sixteenAt), sixteenPixel,
        "a 4-bit BMP"},
       {"PNG", counter_files::pngSheet(opaqueTellTale), tellTale, "a PNG"},
+      {"PNG with bytes after its end", pngWithTrailingBytes(), tellTale, "a PNG"},
       // Read as stored: a gamma of 1.0 changes nothing.
       {"PNG with gamma 1.0", counter_files::pngSheet(opaqueTellTale, 100000), tellTale, "a PNG"},
       // Translucent away from the swatches: the colour is kept, never premultiplied.

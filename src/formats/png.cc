@@ -27,15 +27,20 @@ std::uint32_t bigEndian32(ByteView bytes, std::size_t at) {
          std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
 
-// Whether every chunk (length, type, data, CRC) lies inside the file. stb_image grows its buffer
-// to the length an IDAT chunk states before it finds the bytes missing, so a file that claims
-// gigabytes would exhaust the page's memory; such a file is refused here first.
+// Whether every chunk (length, type, data, CRC) up to the closing IEND lies inside the file.
+// stb_image grows its buffer to the length an IDAT chunk states before it finds the bytes missing,
+// so a file that claims gigabytes would exhaust the page's memory; such a file is refused here
+// first. Bytes after IEND are no chunk: some programs and tools append data there, and the
+// picture is whole without them.
 bool chunksFitInFile(ByteView file) {
-  constexpr std::size_t kChunkFraming = 12;  // length, type and CRC around the data
+  constexpr std::size_t kChunkFraming = 12;   // length, type and CRC around the data
+  constexpr std::size_t kTypeOffset = 4;      // the type follows the length
+  constexpr std::uint32_t kEnd = 0x49454E44;  // "IEND"
   std::size_t at = kSignatureSize;
   while (at + kChunkFraming <= file.size()) {
     const std::uint64_t length = bigEndian32(file, at);
     if (length > file.size() - at - kChunkFraming) return false;
+    if (bigEndian32(file, at + kTypeOffset) == kEnd) return true;
     at += kChunkFraming + static_cast<std::size_t>(length);
   }
   return at == file.size();

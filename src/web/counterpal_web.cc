@@ -51,8 +51,9 @@
 //
 // What paint programs save, read with the first name of cp_set_names as the file's name:
 //   int cp_read_palette(const uint8_t* file, size_t size)
-//       A palette file (.gpl, .pal, .act, .hex): 0 with its 256 colours at cp_palette(), or 1
-//       with why in cp_finding()
+//       A palette file (.gpl, .pal, .act, .hex): 0 with its cp_palette_count() colours (1 to
+//       1024; 256 make a whole colour table) at cp_palette(), or 1 with why in cp_finding()
+//   const char* cp_palette_name(int i)   the name the file gives colour i, or empty (UTF-8)
 //   const char* cp_kept_entries(const uint8_t* palette, const uint8_t* current)
 //       which entries of `palette` that the sheet does not carry differ from `current` (both 256
 //       colours), as a sentence naming the file; empty when none
@@ -104,7 +105,8 @@ struct Outcome {
   std::string finding;
   ByteBuffer output;
   ByteBuffer sheet;
-  palette::Colours palette{};
+  std::vector<colour::Rgb> palette;
+  std::vector<std::string> paletteNames;
   int prototypeInput = -1;
   std::size_t paletteStart = 0;
   ByteBuffer indexProbe;
@@ -286,13 +288,22 @@ EMSCRIPTEN_KEEPALIVE int cp_read_palette(const std::uint8_t* file, std::size_t s
     return 1;
   }
   outcome.palette = reading.colours;
+  outcome.paletteNames = reading.names;
   return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_palette() {
-  static std::array<std::uint8_t, 3 * palette::kColours> bytes;
+  static std::array<std::uint8_t, 3 * palette::kMostColours> bytes;
   put(outcome.palette, bytes.data());
   return bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_palette_count() {
+  return static_cast<int>(outcome.palette.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cp_palette_name(int i) {
+  return outcome.paletteNames.at(static_cast<std::size_t>(i)).c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* cp_kept_entries(const std::uint8_t* given,
