@@ -1,9 +1,13 @@
 // Measures the page and checks its goals:
-//   1. counterpal.html, one file holding everything, is at most 200 KB;
+//   1. from opening counterpal.html to its being ready for files (the module compiled), measured
+//      inside the page from the navigation's start, the median of 11 openings is at most 100 ms:
+//      that, not the file's size, is what the artist waits for; the size is reported, and kept
+//      under 256 KB so that it does not grow unseen;
 //   2. from the files given to the result shown, measured inside the page, the median of 20 runs
 //      of the sample pair in headless Chromium is at most 20 ms;
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
-//      21 changes of a whole row is at most 16 ms (one frame).
+//      21 changes of a whole row is at most 16 ms (one frame); likewise a ramp over the row, a fit
+//      to a palette of 32 choices, and a change of view, each the median of 11.
 // Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
 // `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
 // Prints both figures against their goals; exits 1 if a goal is missed.
@@ -16,7 +20,10 @@ import { chromium } from "playwright-core";
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const page = resolve(process.argv[2] ?? join(repo, "build-web", "counterpal.html"));
 const RUNS = 20;
-const SIZE_GOAL = 200 * 1000;
+const SIZE_GOAL = 256 * 1000;
+const OPENINGS = 11;
+const READY_GOAL = 100;
+const MAKES = 11;
 const TIME_GOAL = 20;
 const CHANGES = 21;
 const CHANGE_GOAL = 16;
@@ -53,6 +60,43 @@ for (let change = 0; change < CHANGES; change += 1) {
   }), hex));
 }
 const drawn = await tab.evaluate(() => Number(document.body.dataset.changeMilliseconds));
+
+// From an action in the page to the next frame, timed inside the page.
+const toNextFrame = (action, argument) => tab.evaluate(([body, value]) => new Promise((resolve) => {
+  const started = performance.now();
+  new Function("value", body)(value);
+  requestAnimationFrame(() => resolve(performance.now() - started));
+}), [action, argument]);
+
+const timesOf = async (action, argumentOf) => {
+  const found = [];
+  for (let i = 0; i < MAKES; i += 1) found.push(await toNextFrame(action, argumentOf(i)));
+  return found;
+};
+const ramps = await timesOf(`
+  document.getElementById("ramp-dark").value = value;
+  document.getElementById("make-ramp").click();`, (i) => `#${(0x101828 + i * 0x030201).toString(16)}`);
+const choices = Array.from({ length: 32 }, (_, i) =>
+  [(i * 67 + 20) % 256, (i * 151 + 90) % 256, (i * 29 + 200) % 256].join(" ")).join("\n");
+await tab.setInputFiles("#files", { name: "choices.gpl", mimeType: "text/plain",
+  buffer: Buffer.from(`GIMP Palette\nName: choices\n${choices}\n`) });
+await tab.waitForSelector("#fit-choices:not([disabled])");
+const fits = await timesOf(`document.getElementById("fit-choices").click();`, () => null);
+const views = await timesOf(`
+  const select = document.getElementById("view");
+  select.value = value;
+  select.dispatchEvent(new Event("change"));`,
+(i) => ["values", "deuteranopia", "protanopia", "tritanopia", "normal"][i % 5]);
+
+// Each opening in a fresh tab: the module compiled anew.
+const readies = [];
+for (let opening = 0; opening < OPENINGS; opening += 1) {
+  const fresh = await browser.newPage();
+  await fresh.goto(pathToFileURL(page).href);
+  await fresh.waitForFunction(() => document.body.dataset.readyMilliseconds !== undefined);
+  readies.push(Number(await fresh.evaluate(() => document.body.dataset.readyMilliseconds)));
+  await fresh.close();
+}
 await browser.close();
 
 const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -63,6 +107,10 @@ times.sort((a, b) => a - b);
 const median = (times[RUNS / 2 - 1] + times[RUNS / 2]) / 2;
 const size = statSync(page).size;
 const sizeMet = size <= SIZE_GOAL;
+const readyMedian = medianOf(readies);
+const readyMet = readyMedian <= READY_GOAL;
+console.log(`opening to ready for files, median of ${OPENINGS}: ${readyMedian.toFixed(1)} ms ` +
+  `(goal <= ${READY_GOAL} ms): ${readyMet ? "met" : "MISSED"}`);
 const timeMet = median <= TIME_GOAL;
 console.log(`page size: ${(size / 1000).toFixed(1)} KB (goal <= ${SIZE_GOAL / 1000} KB): ` +
   (sizeMet ? "met" : "MISSED"));
@@ -72,4 +120,12 @@ console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms ` 
 console.log(`a change of a row's colour to the next frame, median of ${CHANGES}: ` +
   `${changeMedian.toFixed(1)} ms (computing and drawing alone, the last: ${drawn.toFixed(1)} ms; ` +
   `goal <= ${CHANGE_GOAL} ms): ${changeMet ? "met" : "MISSED"}`);
-process.exit(sizeMet && timeMet && changeMet ? 0 : 1);
+let makesMet = true;
+for (const [what, found] of [["a ramp over a row", ramps], ["a fit to 32 choices", fits],
+  ["a change of view", views]]) {
+  const median = medianOf(found);
+  makesMet &&= median <= CHANGE_GOAL;
+  console.log(`${what} to the next frame, median of ${MAKES}: ${median.toFixed(1)} ms ` +
+    `(goal <= ${CHANGE_GOAL} ms): ${median <= CHANGE_GOAL ? "met" : "MISSED"}`);
+}
+process.exit(readyMet && sizeMet && timeMet && changeMet && makesMet ? 0 : 1);

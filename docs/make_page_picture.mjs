@@ -1,8 +1,12 @@
-// Takes the picture of a recolouring in progress that the guide shows: the sample pair in the
-// page, the third row of the left grid selected and turned red, the pointer on one of its pixels.
+// Takes the pictures of the page that the guide shows, from the sample pair:
+//   docs/page_recolour.png  a recolouring in progress: the third row of the left grid selected
+//                           and turned red, the pointer on one of its pixels;
+//   docs/page_ramp.png      a row of the uniform made a ramp from a dark blue to a light gold;
+//   docs/page_views.png     the new counter as it is, in values alone, and as deuteranopes and
+//                           protanopes see it, side by side.
 // Usage: node docs/make_page_picture.mjs [PAGE]   (default: build-web/counterpal.html; build it
 // first with `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's
-// chromium. Writes docs/page_recolour.png.
+// chromium.
 import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -28,9 +32,39 @@ await tab.fill("#lightness", "0.62");
 const box = await tab.locator("#after").boundingBox();
 await tab.mouse.move(box.x + 3.5 * (box.width / 64), box.y + 12.5 * (box.height / 34));
 // In the page's own coordinates, whatever it has scrolled.
-const [top, bottom] = await tab.evaluate(() => [
-  document.getElementById("result-heading").getBoundingClientRect().top + scrollY - 8,
-  document.getElementById("editor").getBoundingClientRect().bottom + scrollY + 8]);
-await tab.screenshot({ path: join(repo, "docs", "page_recolour.png"), fullPage: true,
-  clip: { x: 0, y: top, width: 1280, height: bottom - top } });
+// From the top of one element to the bottom of another, in the page's own coordinates, whatever
+// it has scrolled.
+async function shoot(name, fromId, toId) {
+  const [top, bottom] = await tab.evaluate(([from, to]) => [
+    document.getElementById(from).getBoundingClientRect().top + scrollY - 8,
+    document.getElementById(to).getBoundingClientRect().bottom + scrollY + 8], [fromId, toId]);
+  await tab.screenshot({ path: join(repo, "docs", name), fullPage: true,
+    clip: { x: 0, y: top, width: 1280, height: bottom - top } });
+}
+await shoot("page_recolour.png", "result-heading", "editor");
+
+await tab.click("#undo");
+await tab.dblclick('#palette-after [data-entry="44"]');
+await tab.fill("#ramp-dark", "#141c3c");
+await tab.fill("#ramp-light", "#f2e2a4");
+await tab.fill("#ramp-hue-shift", "20");
+await tab.click("#make-ramp");
+await tab.mouse.move(0, 0);
+await shoot("page_ramp.png", "counters", "editor");
+
+// The new counter in four views, put side by side in a page of their own.
+const views = [["normal", "As it is"], ["values", "In values alone"],
+  ["deuteranopia", "As deuteranopes see it"], ["protanopia", "As protanopes see it"]];
+const shots = [];
+await tab.click('#palette-after [data-entry="0"]');
+for (const [value] of views) {
+  await tab.selectOption("#view", value);
+  shots.push((await tab.locator("#after").screenshot()).toString("base64"));
+}
+const sheet = await browser.newPage({ viewport: { width: 1280, height: 200 } });
+await sheet.setContent(`<body style="margin:8px;font:14px system-ui,sans-serif;display:flex;
+  gap:12px">${views.map(([, caption], i) => `<figure style="margin:0"><figcaption>${caption}
+  </figcaption><img style="width:300px;image-rendering:pixelated"
+  src="data:image/png;base64,${shots[i]}"></figure>`).join("")}</body>`);
+await sheet.screenshot({ path: join(repo, "docs", "page_views.png"), fullPage: true });
 await browser.close();

@@ -113,6 +113,13 @@ Rgb rgbOf(const Lab& colour) {
   return rgbOfLinear(linearOfLab({lightness, colour.a * inside, colour.b * inside}));
 }
 
+double distanceOf(const Lab& first, const Lab& second) {
+  const double lightness = first.lightness - second.lightness;
+  const double a = first.a - second.a;
+  const double b = first.b - second.b;
+  return std::sqrt(lightness * lightness + a * a + b * b);
+}
+
 Lch averageOf(std::span<const Rgb> colours) {
   if (colours.empty()) return {};
   double lightness = 0;

@@ -48,6 +48,9 @@ Lab labOf(const Lch& colour);
 // lightness and hue, never by clipping each channel, which would shift its hue.
 Rgb rgbOf(const Lab& colour);
 
+// How far apart two colours are in OKLab: about 0.02 is the least difference people notice.
+double distanceOf(const Lab& first, const Lab& second);
+
 // What a set of colours has in common, as one colour: the mean lightness, the mean chroma and
 // the hue of the mean colour (0 for a set of true greys).
 Lch averageOf(std::span<const Rgb> colours);

@@ -14,8 +14,9 @@ std::vector<std::size_t> lightnessOrder(std::span<const Rgb> colours) {
   for (const Rgb colour : colours) lightness.push_back(labOf(colour).lightness);
   std::vector<std::size_t> order(colours.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
-    return lightness[first] < lightness[second];
+  std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+    if (lightness[first] != lightness[second]) return lightness[first] < lightness[second];
+    return first < second;
   });
   return order;
 }
@@ -61,10 +62,6 @@ std::vector<Rgb> inGivenOrder(const std::vector<Rgb>& ranked,
   std::vector<Rgb> out(ranked.size());
   for (std::size_t rank = 0; rank < order.size(); ++rank) out[order[rank]] = ranked[rank];
   return out;
-}
-
-double distanceOf(const Lab& first, const Lab& second) {
-  return std::hypot(first.lightness - second.lightness, first.a - second.a, first.b - second.b);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> secon
   if (first.empty() || second.empty()) return 0;
   const Lab one = meanSeen(view, first);
   const Lab other = meanSeen(view, second);
-  return std::hypot(one.lightness - other.lightness, one.a - other.a, one.b - other.b);
+  return distanceOf(one, other);
 }
 
 }  // namespace counterpal::colour

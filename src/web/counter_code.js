@@ -11,6 +11,10 @@ const HEIGHT = 34;
 const ENTRIES = 256;
 
 const counterCode = createCounterpal({ wasmBinary: bytesOfBase64(COUNTERPAL_WASM) });
+// Read by the benchmark: from opening the page to its being ready for files.
+counterCode.then(() => {
+  document.body.dataset.readyMilliseconds = String(performance.now());
+});
 
 function bytesOfBase64(text) {
   const binary = atob(text);
@@ -181,6 +185,53 @@ function averageColour(module, colours) {
   return average;
 }
 
+// `colours` set as a ramp by their lightness, from `dark` to `light` ([red, green, blue]), the
+// shadows and lights turned `hueShift` degrees apart.
+function rampOf(module, colours, dark, light, hueShift) {
+  const darkAt = copyIn(module, Uint8Array.from(dark));
+  const lightAt = copyIn(module, Uint8Array.from(light));
+  const out = withColours(module, colours, (at, count, outAt) =>
+    module._cp_ramp(at, count, darkAt, lightAt, hueShift, outAt));
+  [darkAt, lightAt].forEach((at) => module._free(at));
+  return out;
+}
+
+// Calls `body(coloursAt, count, othersAt, otherCount, outAt)` with a second set of colours in
+// the module's memory too.
+function withTwoSets(module, colours, others, body) {
+  const othersAt = copyIn(module, others);
+  const out = withColours(module, colours, (at, count, outAt) =>
+    body(at, count, othersAt, others.length / 3, outAt));
+  module._free(othersAt);
+  return out;
+}
+
+// `colours` given the shades of another set, both in lightness order.
+const takeShadesOf = (module, colours, shades) => withTwoSets(module, colours, shades,
+  module._cp_take_shades);
+
+// Each of `colours` made the nearest of `choices`.
+const fitToChoices = (module, colours, choices) => withTwoSets(module, colours, choices,
+  module._cp_fit);
+
+// `colours` as drawn in a view: "normal", "values", "protanopia", "deuteranopia", "tritanopia".
+function seenIn(module, viewName, colours) {
+  const nameAt = copyString(module, viewName);
+  const out = withColours(module, colours, (at, count, outAt) =>
+    module._cp_seen(nameAt, at, count, outAt));
+  module._free(nameAt);
+  return out;
+}
+
+// How far apart two sets of colours look in a view (OKLab distance of their means).
+function apartIn(module, viewName, first, second) {
+  const nameAt = copyString(module, viewName);
+  const [firstAt, secondAt] = [copyIn(module, first), copyIn(module, second)];
+  const apart = module._cp_apart(nameAt, firstAt, first.length / 3, secondAt, second.length / 3);
+  [nameAt, firstAt, secondAt].forEach((at) => module._free(at));
+  return apart;
+}
+
 // --- What paint programs save ----------------------------------------------------------------
 
 // A file handed in under its name: `read(at, size)` gives 0 or 1, as the module's readers do.
@@ -192,12 +243,17 @@ function readNamed(module, name, bytes, read) {
   return code;
 }
 
-// A palette file's 256 colours, or why it gives none.
+// A palette file's colours (256 make a whole colour table; any other number are choices), with
+// the names the file gives them (empty where none), or why it gives none.
 function readPalette(module, name, bytes) {
   if (readNamed(module, name, bytes, module._cp_read_palette) !== 0) {
     return { finding: module.UTF8ToString(module._cp_finding()) };
   }
-  return { colours: bytesAt(module, module._cp_palette(), ENTRIES * 3) };
+  const count = module._cp_palette_count();
+  const names = [];
+  for (let i = 0; i < count; i += 1) names.push(module.UTF8ToString(module._cp_palette_name(i)));
+  return { colours: bytesAt(module, module._cp_palette(), count * 3), names,
+    whole: count === ENTRIES };
 }
 
 // The sentence naming the entries of a palette that stay as the prototype has them.

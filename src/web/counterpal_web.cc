@@ -48,6 +48,24 @@
 //       likewise towards an average given as OKLCH lightness (0-1), chroma and hue (degrees)
 //   void cp_average(const uint8_t* colours, int count, double* lch, uint8_t* rgb)
 //       the average of `count` colours as OKLCH, and as the nearest byte colour
+//   void cp_ramp(const uint8_t* colours, int count, const uint8_t* dark, const uint8_t* light,
+//                double hueShift, uint8_t* out)
+//       the colours set as a ramp from `dark` to `light` by their lightness, bent by `hueShift`
+//       degrees
+//   void cp_take_shades(const uint8_t* colours, int count, const uint8_t* shades, int shadeCount,
+//                       uint8_t* out)
+//       the colours given the shades of another set, in lightness order
+//   void cp_fit(const uint8_t* colours, int count, const uint8_t* choices, int choiceCount,
+//               uint8_t* out)
+//       each colour made the nearest of the choices
+//   int cp_seen(const char* view, const uint8_t* colours, int count, uint8_t* out)
+//       the colours as drawn in a view ("normal", "values", "protanopia", "deuteranopia",
+//       "tritanopia"): 0, or 1 for a view of another name (the colours copied as they are)
+//   double cp_apart(const char* view, const uint8_t* first, int firstCount,
+//                   const uint8_t* second, int secondCount)
+//       how far apart two sets look in a view, as the OKLab distance of their means; -1 for a
+//       view of another name
+//   double cp_alike_distance()     closer than this, two sets are hard to tell apart
 //
 // What paint programs save, read with the first name of cp_set_names as the file's name:
 //   int cp_read_palette(const uint8_t* file, size_t size)
@@ -86,6 +104,8 @@
 #include <vector>
 
 #include "colour/colour.h"
+#include "colour/shades.h"
+#include "colour/vision.h"
 #include "counter/check.h"
 #include "counter/extract.h"
 #include "counter/file_kind.h"
@@ -366,6 +386,51 @@ EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, dou
   lch[2] = average.hue;
   const colour::Rgb nearest = colour::rgbOf(colour::labOf(average));
   put(std::span(&nearest, 1), rgb);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_ramp(const std::uint8_t* colours, int count, const std::uint8_t* dark,
+                                  const std::uint8_t* light, double hueShift, std::uint8_t* out) {
+  put(colour::ramp(coloursOf(colours, static_cast<std::size_t>(count)), coloursOf(dark, 1)[0],
+                   coloursOf(light, 1)[0], hueShift),
+      out);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_take_shades(const std::uint8_t* colours, int count,
+                                         const std::uint8_t* shades, int shadeCount,
+                                         std::uint8_t* out) {
+  put(colour::takeShades(coloursOf(colours, static_cast<std::size_t>(count)),
+                         coloursOf(shades, static_cast<std::size_t>(shadeCount))),
+      out);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_fit(const std::uint8_t* colours, int count,
+                                 const std::uint8_t* choices, int choiceCount, std::uint8_t* out) {
+  put(colour::fitToChoices(coloursOf(colours, static_cast<std::size_t>(count)),
+                           coloursOf(choices, static_cast<std::size_t>(choiceCount))),
+      out);
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_seen(const char* viewName, const std::uint8_t* colours, int count,
+                                 std::uint8_t* out) {
+  const std::optional<colour::View> view = colour::viewNamed(viewName);
+  std::vector<colour::Rgb> seen = coloursOf(colours, static_cast<std::size_t>(count));
+  if (view) {
+    for (colour::Rgb& each : seen) each = colour::seenIn(*view, each);
+  }
+  put(seen, out);
+  return view ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE double cp_apart(const char* viewName, const std::uint8_t* first,
+                                     int firstCount, const std::uint8_t* second, int secondCount) {
+  const std::optional<colour::View> view = colour::viewNamed(viewName);
+  if (!view) return -1;
+  return colour::apartIn(*view, coloursOf(first, static_cast<std::size_t>(firstCount)),
+                         coloursOf(second, static_cast<std::size_t>(secondCount)));
+}
+
+EMSCRIPTEN_KEEPALIVE double cp_alike_distance() {
+  return colour::kAlikeDistance;
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {

@@ -8,7 +8,8 @@
 let code = null; // the counter code, once loaded
 let view = null; // the counter shown and being edited: see startEditing
 
-const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "select-row"];
+const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "select-row",
+  "ramp-dark", "ramp-light", "ramp-hue-shift", "make-ramp", "take-shades"];
 
 // `run` is the counter code's outcome for the files given; `given` the colour table the edits
 // start from (the new counter's, the prototype's own, or a palette file's); `sheet` the 24-bit
@@ -31,6 +32,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
     urls: [],
   };
   fillPalette($("palette-before"), view.before);
+  if (viewName !== "normal") drawBefore();
   rebase();
   describeSelection();
   showControls();
@@ -57,14 +59,22 @@ function sameColours(first, second) {
 
 // --- What is drawn -------------------------------------------------------------------------
 
+// The counters and the sheet are drawn as the chosen view shows them; the tables as they are.
 function drawEdits() {
-  if (view.entries) {
-    drawCounter($("after"), view.entries, view.table, view.selected, view.pointedEntry);
-  }
-  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
-    view.pointedSwatch);
+  drawAfter();
+  drawSheetAsShown();
   fillPalette($("palette-after"), view.table, { carried: new Set(view.run.swatches.keys()),
     selected: view.selected });
+}
+
+function drawAfter() {
+  if (!view.entries) return;
+  drawCounter($("after"), view.entries, shownTable(view.table), view.selected, view.pointedEntry);
+}
+
+function drawSheetAsShown() {
+  drawSheet($("sheet"), shownSheetImage(), view.run.swatches, shownTable(view.table),
+    view.selected, view.pointedSwatch);
 }
 
 // --- Pointing ------------------------------------------------------------------------------
@@ -112,11 +122,8 @@ function showPointed(entry, swatch, counterEntry) {
   const redrawCounter = counterEntry !== view.pointedEntry;
   view.pointedSwatch = swatch;
   view.pointedEntry = counterEntry;
-  if (redrawCounter && view.entries) {
-    drawCounter($("after"), view.entries, view.table, view.selected, view.pointedEntry);
-  }
-  drawSheet($("sheet"), view.sheetImage, view.run.swatches, view.table, view.selected,
-    view.pointedSwatch);
+  if (redrawCounter) drawAfter();
+  drawSheetAsShown();
   markPointedCells(entry);
 }
 
@@ -268,16 +275,22 @@ function select(entry, adding) {
 }
 
 // The shades of one part, as the sheet holds them: a row of a grid. A single swatch is alone.
-function selectRow(entry) {
+function rowOf(entry) {
   const swatch = view.run.swatches.get(entry);
-  if (!swatch || swatch.region === 2) {
+  if (!swatch || swatch.region === 2) return [entry];
+  const row = [];
+  for (const [other, place] of view.run.swatches) {
+    if (place.region === swatch.region && place.row === swatch.row) row.push(other);
+  }
+  return row;
+}
+
+function selectRow(entry) {
+  if (!view.run.swatches.has(entry)) {
     select(entry, false);
     return;
   }
-  view.selected = new Set();
-  for (const [other, place] of view.run.swatches) {
-    if (place.region === swatch.region && place.row === swatch.row) view.selected.add(other);
-  }
+  view.selected = new Set(rowOf(entry));
   selectionChanged();
 }
 
@@ -331,14 +344,16 @@ function cellEntry(event) {
 
 // A click selects the entry `entryOf(event)` finds (Shift: adds or takes away), a double click
 // its row.
+// While "Take the shades of…" waits for its part, a click chooses that part instead.
 function selectsOnClick(element, entryOf) {
   element.addEventListener("click", (event) => {
     const entry = entryOf(event);
-    if (entry !== null) select(entry, event.shiftKey);
+    if (entry === null || takeShadesFrom(entry)) return;
+    select(entry, event.shiftKey);
   });
   element.addEventListener("dblclick", (event) => {
     const entry = entryOf(event);
-    if (entry !== null) selectRow(entry);
+    if (entry !== null && !takingShades()) selectRow(entry);
   });
 }
 
@@ -374,6 +389,7 @@ function rgbOfHex(text) {
 function showControls() {
   const none = view.selected.size === 0;
   for (const id of EDIT_CONTROLS) $(id).disabled = none;
+  showMakingControls();
   if (none) return;
   const average = averageColour(code, view.base.colours);
   const hex = view.selected.size === 1 ? hexOf(view.table, selectedEntries()[0])

@@ -61,9 +61,7 @@ async function give(inputs, names) {
     return;
   }
   if (names.length === 1 && paletteAt === 0) {
-    showRefusal({ lines: [], finding: `${names[0]} is a palette file: give it together with ` +
-      "its prototype, the game's 8-bit counter.bmp, or drop it on a counter you are " +
-      "recolouring here." });
+    givePaletteAlone(inputs[0], names[0]);
     return;
   }
   // The page reads a PNG as a sheet, so what a PNG without an 8-bit BMP beside it lacks is the
@@ -158,6 +156,14 @@ async function givePalette(inputs, names, paletteAt) {
     showRefusal({ lines: [], finding: palette.finding });
     return;
   }
+  if (!palette.whole) {
+    keepChoices(palette, names[paletteAt]);
+    await showResult(run, [inputs[prototypeAt]], [names[prototypeAt]], {
+      note: `${choicesSentence()}: select a part of the counter and click one, or fit it to ` +
+        "them.",
+    });
+    return;
+  }
   const own = tableOf(inputs[prototypeAt], run.paletteStart);
   await showResult(run, [inputs[prototypeAt]], [names[prototypeAt]], {
     given: withCarriedColours(own, palette.colours, run.swatches),
@@ -175,6 +181,26 @@ function withCarriedColours(table, colours, swatches) {
   return out;
 }
 
+// A palette file given alone: a whole colour table needs its prototype; other palettes are kept
+// as choices for the counter to come.
+function givePaletteAlone(bytes, name) {
+  const palette = readPalette(code, name, bytes);
+  if (palette.finding) {
+    showRefusal({ lines: [], finding: palette.finding });
+    return;
+  }
+  if (palette.whole) {
+    showRefusal({ lines: [], finding: `${name} is a palette file of a whole colour table: give ` +
+      "it together with its prototype, the game's 8-bit counter.bmp, or drop it on a counter " +
+      "you are recolouring here." });
+    return;
+  }
+  keepChoices(palette, name);
+  $("progress").textContent = `${choicesSentence()}. Now give the prototype, the game's 8-bit ` +
+    "counter.bmp, to recolour with them.";
+  $("progress").hidden = false;
+}
+
 async function applyPaletteFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const palette = readPalette(code, file.name, bytes);
@@ -183,6 +209,13 @@ async function applyPaletteFile(file) {
     return;
   }
   $("refusal").hidden = true;
+  if (!palette.whole) {
+    keepChoices(palette, file.name);
+    showControls();
+    $("notes").textContent = `${choicesSentence()}: select a part of the counter and click ` +
+      "one, or fit it to them.";
+    return;
+  }
   const before = view.table;
   view.table = withCarriedColours(view.table, palette.colours, view.run.swatches);
   commit();

@@ -10,9 +10,10 @@ import { pathToFileURL } from "node:url";
 import test from "node:test";
 
 import {
-  assertSameBytes, canvasPixels, cellColours, colourTable, differences, filePixels, keepBlobs,
-  linkBytes,
+  assertSameBytes, canvasPixels, cellColours, colourTable, differences, fileEntries, filePixels,
+  keepBlobs, linkBytes,
 } from "./browser.mjs";
+import { deuteranope, distance, lightness } from "./colour_oracle.mjs";
 import { env, native, need, sample, sheetFiles, withBytes } from "./shared.mjs";
 
 let puppeteer = null;
@@ -208,6 +209,62 @@ test("a sheet saved as PNG gives counterpal's counter for the same pixels", asyn
       assert.equal(await text(page, "#sheet-caption"),
         `The swatch sheet, ${name}, its swatches outlined`);
     }
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
+test("a ramp, a fit to the artist's choices and a view of colour vision", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.sheet, sample.prototype]);
+    const before = await cellColours(page, "palette-after");
+    const row = Array.from({ length: 14 }, (_, i) => 30 + i);
+    const ranked = [...row].sort((a, b) => lightness(before[a]) - lightness(before[b]) || a - b);
+
+    await page.click('#palette-after [data-entry="33"]', { count: 2 });
+    await page.waitForFunction(() => document.querySelectorAll("#palette-after .selected")
+      .length === 14);
+    await page.$eval("#ramp-dark", (input) => { input.value = "#1a2040"; });
+    await page.$eval("#ramp-light", (input) => { input.value = "#f0e0a0"; });
+    await page.click("#make-ramp");
+    const ramped = await cellColours(page, "palette-after");
+    assert.deepEqual(ramped[ranked[0]], [0x1a, 0x20, 0x40], "the darkest takes the dark end");
+    assert.deepEqual(ramped[ranked[13]], [0xf0, 0xe0, 0xa0], "the lightest the light end");
+    for (let i = 1; i < 14; i += 1) {
+      assert.ok(lightness(ramped[ranked[i]]) > lightness(ramped[ranked[i - 1]]), `order at ${i}`);
+    }
+
+    const choices = [[0, 0, 0], [255, 255, 255], [200, 30, 30], [30, 30, 200], [90, 160, 60]];
+    const gpl = Buffer.from("GIMP Palette\nName: five\n" +
+      choices.map((c) => c.join(" ")).join("\n") + "\n");
+    writeFileSync(join(folder, "five.gpl"), gpl);
+    await (await page.$("#files")).uploadFile(join(folder, "five.gpl"));
+    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 5);
+    await page.click("#fit-choices");
+    const fitted = await cellColours(page, "palette-after");
+    for (const entry of row) {
+      const nearest = choices.reduce((best, c) =>
+        distance(ramped[entry], c) < distance(ramped[entry], best) ? c : best);
+      assert.deepEqual(fitted[entry], nearest, `entry ${entry} fitted`);
+    }
+    const counter = (await linkBytes(page, "#download-counter")).bytes;
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counter, "counterpal gives the counter offered");
+
+    await page.select("#view", "deuteranopia");
+    const table = colourTable(counter);
+    const shown = await canvasPixels(page, "after");
+    const entries = fileEntries(sample.prototype.bytes);
+    for (const [x, y] of [[10, 10], [32, 17], [50, 25]]) {
+      const expected = deuteranope(table[entries[y][x]]);
+      assert.ok(shown[y][x].every((v, i) => Math.abs(v - expected[i]) <= 1),
+        `(${x}, ${y}): ${shown[y][x]} not ${expected}`);
+    }
+    assertSameBytes((await linkBytes(page, "#download-counter")).bytes, counter,
+      "a view changes no download");
+    await page.screenshot({ path: join(env.screenshots, "firefox-make.png") });
     assert.deepEqual(messages, [], "no error or warning");
   });
 });

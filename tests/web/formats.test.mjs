@@ -138,7 +138,7 @@ test("a palette file with the prototype gives the counter a sheet of its colours
   });
 });
 
-test("a file that is no palette of 256 colours is refused, and the page works on", async (t) => {
+test("a file that is no palette is refused, and the page works on", async (t) => {
   if (!ready(t)) return;
   const gpl = paletteFiles(mine).gpl.bytes.toString("latin1");
   const text = (name, content) => ({ name, bytes: Buffer.from(content, "latin1") });
@@ -146,10 +146,11 @@ test("a file that is no palette of 256 colours is refused, and the page works on
     [text("notes.pal", "RIFF\u0010\0\0\0PAL data"), "notes.pal is not a palette file this page " +
       "reads: a GIMP palette (.gpl), a JASC palette (.pal), a Photoshop colour table (.act) or a " +
       "list of rrggbb lines (.hex). Export the palette from your paint program as one of these."],
-    [text("short.gpl", gpl.slice(0, gpl.lastIndexOf("\n", gpl.length - 2) + 1)),
-      "short.gpl holds 255 colours; a counter's colour table has 256, so the palette must too. " +
-      "Export it with all 256 colours, or start from the counter_NEW palette this page offers " +
-      "after a result."],
+    [text("too long.hex", "ffffff\n".repeat(1025)), "too long.hex holds 1025 colours; a " +
+      "palette to choose from holds at most 1024, and a whole colour table 256. Export a smaller " +
+      "palette from your paint program."],
+    [text("empty.gpl", "GIMP Palette\nName: empty\n"), "empty.gpl holds no colour. Export the " +
+      "palette again from your paint program."],
     [text("bright.gpl", gpl.replace("\n25 250 58\t", "\n25 250 580\t")),
       "bright.gpl has the value 580 on line 10; red, green and blue go from 0 to 255. Mend that " +
       "line, or export the palette again from your paint program."],
@@ -168,7 +169,8 @@ test("a file that is no palette of 256 colours is refused, and the page works on
       assert.equal(await page.isHidden("#result"), true, palette.name);
     }
     await giveAndWait(page, [paletteFiles(mine).gpl]);
-    assert.match(await page.textContent("#finding"), /^mine\.gpl is a palette file: give it together/);
+    assert.match(await page.textContent("#finding"),
+      /^mine\.gpl is a palette file of a whole colour table: give it together/);
     await giveAndWait(page, [sample.sheet, sample.prototype]);
     assert.equal(await page.isHidden("#refusal"), true, "the page works on");
 

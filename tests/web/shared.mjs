@@ -125,18 +125,20 @@ export function sheetFiles() {
   return filesMadeBy("make_sheet_files.py");
 }
 
-// A palette file of `colours` (256 [red, green, blue]) as each format lays it out, written here
-// from the formats' own descriptions rather than by the page.
+// A palette file of `colours` ([red, green, blue] each; 256 for a whole colour table, at most 256
+// for the .act) as each format lays it out, written here from the formats' own descriptions
+// rather than by the page.
 export function paletteFiles(colours, name = "mine") {
   const line = ([r, g, b]) => `${r} ${g} ${b}`;
   const hex = (c) => c.map((v) => v.toString(16).padStart(2, "0")).join("");
   return {
     gpl: file(`${name}.gpl`, Buffer.from(["GIMP Palette", `Name: ${name}`, "Columns: 16",
       "# a comment", ...colours.map((c, i) => `${line(c)}\tcolour ${i}`)].join("\n") + "\n")),
-    pal: file(`${name}.pal`, Buffer.from(["JASC-PAL", "0100", "256", ...colours.map(line)]
-      .join("\r\n") + "\r\n")),
-    act: file(`${name}.act`, Buffer.concat([Buffer.from(colours.flat()),
-      Buffer.from([0x01, 0x00, 0xff, 0xff])])),
+    pal: file(`${name}.pal`, Buffer.from(["JASC-PAL", "0100", String(colours.length),
+      ...colours.map(line)].join("\r\n") + "\r\n")),
+    act: file(`${name}.act`, Buffer.concat([Buffer.from(colours.slice(0, 256).flat()),
+      Buffer.alloc(3 * Math.max(256 - colours.length, 0)),
+      Buffer.from([colours.length >> 8, colours.length & 0xff, 0xff, 0xff])])),
     hex: file(`${name}.hex`, Buffer.from(colours.map(hex).join("\n") + "\n")),
   };
 }

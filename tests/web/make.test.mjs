@@ -1,0 +1,285 @@
+// Making colours as painters do, in Debian's Chromium driven by Playwright: a ramp over a row of
+// shades, the shades of another part, the artist's own palettes (written by GIMP and by hand, of
+// 8, 32 and 1024 colours) as choices and a fit to them, and the views that show the counter as
+// players will see it. Every colour is checked against arithmetic written here from the published
+// formulas, and every download against counterpal.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import test from "node:test";
+
+import {
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, download, fileEntries, linkBytes, open,
+  pick, ready, SHEET_LINK, withBrowser,
+} from "./browser.mjs";
+import { deuteranope, distance, hex, lightness } from "./colour_oracle.mjs";
+import { env, native, need, paletteFiles, sample } from "./shared.mjs";
+
+const GIMP = "/usr/bin/gimp-console-2.10";
+const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
+const row = (first, count = 14) => Array.from({ length: count }, (_, i) => first + i);
+
+function assertNear(got, expected, tolerance, message) {
+  assert.ok(got.every((v, i) => Math.abs(v - expected[i]) <= tolerance),
+    `${message}: ${got} not ${expected}`);
+}
+
+// --- The page ------------------------------------------------------------------------------
+
+async function givePair(page) {
+  await pick(page, [sample.sheet, sample.prototype]);
+  await page.waitForSelector("#result:not([hidden])");
+}
+
+async function tableAfter(page) {
+  return cellColours(page, "palette-after");
+}
+
+async function selected(page) {
+  return page.$$eval("#palette-after .selected", (cells) => cells.map((c) => Number(c.dataset.entry)));
+}
+
+// The downloads are what counterpal makes of the sheet offered and the prototype.
+async function assertDownloadsAgree(page) {
+  const counter = await download(page, COUNTER_LINK);
+  const sheet = await download(page, SHEET_LINK);
+  const console = native([{ name: "swatch_NEW.bmp", bytes: sheet.bytes }, sample.prototype]);
+  assert.equal(console.code, 0, console.lines.join("\n"));
+  assertSameBytes(counter.bytes, console.output, "counterpal's counter");
+  return counter.bytes;
+}
+
+// Entries in order of their lightness, darkest first; equals keep their order.
+function byLightness(table, entries) {
+  return [...entries].sort((a, b) => lightness(table[a]) - lightness(table[b]) || a - b);
+}
+
+test("a ramp sets a row from its dark colour to its light one, evenly, in one step", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    const before = await tableAfter(page);
+    const entries = row(30);
+    await page.dblclick(cell(33));
+    assert.deepEqual(await selected(page), entries);
+    const ranked = byLightness(before, entries);
+    assert.equal(await page.inputValue("#ramp-dark"), hex(before[ranked[0]]),
+      "the ends start as the row's darkest");
+    assert.equal(await page.inputValue("#ramp-light"), hex(before[ranked[13]]), "and lightest");
+
+    await page.fill("#ramp-dark", "#1a2040");
+    await page.fill("#ramp-light", "#f0e0a0");
+    await page.getByRole("button", { name: "Make a ramp" }).click();
+    const after = await tableAfter(page);
+    assert.deepEqual(after[ranked[0]], [0x1a, 0x20, 0x40], "the darkest takes the dark colour");
+    assert.deepEqual(after[ranked[13]], [0xf0, 0xe0, 0xa0], "the lightest the light one");
+    const step = distance([0x1a, 0x20, 0x40], [0xf0, 0xe0, 0xa0]) / 13;
+    for (let i = 1; i < 14; i += 1) {
+      assert.ok(lightness(after[ranked[i]]) > lightness(after[ranked[i - 1]]), `order at ${i}`);
+      const apart = distance(after[ranked[i - 1]], after[ranked[i]]);
+      assert.ok(Math.abs(apart - step) < 0.35 * step, `even at ${i}: ${apart} for ${step}`);
+    }
+    for (let entry = 0; entry < 256; entry += 1) {
+      if (!entries.includes(entry)) assert.deepEqual(after[entry], before[entry], `entry ${entry}`);
+    }
+    await assertDownloadsAgree(page);
+
+    // Bent: the ends stay, the shades between turn.
+    await page.fill("#ramp-hue-shift", "40");
+    await page.getByRole("button", { name: "Make a ramp" }).click();
+    const bent = await tableAfter(page);
+    assert.deepEqual(bent[ranked[0]], after[ranked[0]]);
+    assert.deepEqual(bent[ranked[13]], after[ranked[13]]);
+    assert.notDeepEqual(bent[ranked[3]], after[ranked[3]], "a shadow turned");
+
+    await page.click("#undo");
+    assert.deepEqual(await tableAfter(page), after, "one Undo takes the bent ramp back");
+    await page.click("#undo");
+    assert.deepEqual(await tableAfter(page), before, "and one more the ramp");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("a part takes the shades of another, in lightness order", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    // The prototype's own colours, whose row 58–71 is not in lightness order.
+    await pick(page, [sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
+    const before = await tableAfter(page);
+    assert.notDeepEqual(byLightness(before, row(58)), row(58));
+    await page.dblclick(cell(2));
+    await page.getByRole("button", { name: "Take the shades of…" }).click();
+    assert.equal(await page.getAttribute("#take-shades", "aria-pressed"), "true");
+    assert.match(await page.textContent("#selection"), /^Now click the part whose shades/);
+    await page.click(cell(60)); // the row 58–71
+    assert.equal(await page.getAttribute("#take-shades", "aria-pressed"), "false");
+    assert.deepEqual(await selected(page), row(2), "the selection stays");
+    const after = await tableAfter(page);
+    const mine = byLightness(before, row(2));
+    const theirs = byLightness(before, row(58));
+    mine.forEach((entry, i) => assert.deepEqual(after[entry], before[theirs[i]], `entry ${entry}`));
+    assert.match(await page.textContent("#selection"),
+      /^The 14 selected entries took the shades of entries 58–71, in order of lightness\.$/);
+    await assertDownloadsAgree(page);
+
+    // Esc gives up waiting; the next click selects again.
+    await page.getByRole("button", { name: "Take the shades of…" }).click();
+    await page.keyboard.press("Escape");
+    await page.click(cell(150));
+    assert.deepEqual(await selected(page), [150]);
+    assert.deepEqual(await tableAfter(page), after, "nothing taken");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// A GIMP palette that GIMP itself wrote, from script-fu, in a configuration folder of its own;
+// null when GIMP is missing.
+function paletteGimpWrites(name, colours, names) {
+  if (!existsSync(GIMP)) return null;
+  const home = mkdtempSync(join(tmpdir(), "counterpal-gimp-"));
+  try {
+    for (const folder of ["palettes", "gradients", "brushes", "patterns"]) {
+      mkdirSync(join(home, folder));
+    }
+    const adds = colours.map((c, i) =>
+      `(gimp-palette-add-entry name "${names[i]}" '(${c.join(" ")}))`).join(" ");
+    const script = `(let ((name (car (gimp-palette-new "${name}")))) ${adds})`;
+    const run = spawnSync(GIMP, ["-i", "-f", "--batch-interpreter=plug-in-script-fu-eval",
+      "-b", script, "-b", "(gimp-quit 0)"],
+    { env: { ...process.env, GIMP2_DIRECTORY: home, HOME: home }, encoding: "utf8",
+      timeout: 60000 });
+    const written = readdirSync(join(home, "palettes"));
+    assert.equal(written.length, 1, `GIMP wrote no palette:\n${run.stdout}${run.stderr}`);
+    return { name: `${name}.gpl`, bytes: readFileSync(join(home, "palettes", written[0])) };
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+// Colours a palette might hold, each unlike the sample's.
+const someColours = (count) => Array.from({ length: count },
+  (_, i) => [(i * 67 + 20) % 256, (i * 151 + 90) % 256, (i * 29 + 200) % 256]);
+
+function nearest(colour, choices) {
+  return choices.reduce((best, choice) =>
+    distance(colour, choice) < distance(colour, best) ? choice : best, choices[0]);
+}
+
+async function choiceColours(page) {
+  return page.$$eval("#choices button[data-colour]", (buttons) =>
+    buttons.map((b) => ({ colour: b.dataset.colour, label: b.textContent, title: b.title })));
+}
+
+test("the artist's own palettes of any size are choices, and a selection fits them", async (t) => {
+  if (!ready(t)) return;
+  const eight = someColours(8);
+  const eightNames = ["Ink", "Paper", "<b>Red</b>", "Sky & sea", "Moss", "Sand", "Rust", "Dusk"];
+  const fromGimp = paletteGimpWrites("Team eight", eight, eightNames);
+  if (!need(t, fromGimp, "GIMP (Debian: gimp)")) return;
+  const thirtyTwo = someColours(32).map(([r, g, b]) => [g, b, r]);
+  const gimp32 = paletteGimpWrites("Thirty-two", thirtyTwo, thirtyTwo.map((c, i) => `c${i}`));
+  const many = someColours(1024).map(([r, g, b], i) => [r, (g + i) % 256, b]);
+  const byHand = paletteFiles(many, "many").hex;
+
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    // Alone: kept for the counter to come.
+    await pick(page, [byHand]);
+    await page.waitForSelector("#progress:not([hidden])");
+    assert.match(await page.textContent("#progress"),
+      /^The 1024 colours of many\.hex are your choices\. Now give the prototype/);
+    await givePair(page);
+    assert.equal((await choiceColours(page)).length, 1024, "they stay when files are given");
+
+    // Dropped on the counter: GIMP's own palette of 8, names as text.
+    await pick(page, [fromGimp]);
+    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 8);
+    const buttons = await choiceColours(page);
+    assert.deepEqual(buttons.map((b) => b.colour), eight.map(hex));
+    assert.equal(buttons[2].title, `<b>Red</b> (${hex(eight[2])})`);
+    assert.equal(buttons[2].label, `<b>Red</b> (${hex(eight[2])})`, "a name is text");
+    assert.equal(await page.$$eval("#choices b", (found) => found.length), 0, "never markup");
+    assert.match(await page.textContent("#notes"), /^The 8 colours of Team eight\.gpl are your choices/);
+
+    const before = await tableAfter(page);
+    await page.click(cell(40));
+    await page.click(`#choices button[data-colour="${hex(eight[5])}"]`);
+    assert.deepEqual((await tableAfter(page))[40], eight[5], "one entry takes the choice");
+
+    await page.dblclick(cell(2));
+    await page.getByRole("button", { name: "Fit to the choices" }).click();
+    const fitted = await tableAfter(page);
+    for (const entry of row(2)) {
+      assert.deepEqual(fitted[entry], nearest(before[entry], eight), `entry ${entry}`);
+    }
+    await assertDownloadsAgree(page);
+    await page.click("#undo");
+    assert.deepEqual((await tableAfter(page)).slice(2, 16), before.slice(2, 16), "one Undo");
+
+    // Beside the prototype: a palette of 32 that GIMP wrote. The Undo left a change unsaved.
+    page.once("dialog", (dialog) => dialog.accept());
+    await pick(page, [sample.prototype, gimp32]);
+    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 32);
+    assert.deepEqual((await choiceColours(page)).map((b) => b.colour), thirtyTwo.map(hex));
+    assert.match(await page.textContent("#notes"), /^The 32 colours of Thirty-two\.gpl/);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("views show the counter in values and as a deuteranope sees it, never the downloads", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    const counterBefore = (await linkBytes(page, COUNTER_LINK)).bytes;
+    const sheetBefore = (await linkBytes(page, SHEET_LINK)).bytes;
+    const table = await tableAfter(page);
+    const entries = fileEntries(sample.prototype.bytes);
+
+    await page.selectOption("#view", "deuteranopia");
+    const shown = await canvasPixels(page, "after");
+    for (let y = 0; y < 34; y += 1) {
+      for (let x = 0; x < 64; x += 3) {
+        assertNear(shown[y][x], deuteranope(table[entries[y][x]]), 1, `pixel (${x}, ${y})`);
+      }
+    }
+    const sheet = await canvasPixels(page, "sheet");
+    assertNear(sheet[21][4], deuteranope(table[2]), 1, "the swatch of entry 2 on the sheet");
+
+    await page.selectOption("#view", "values");
+    const values = await canvasPixels(page, "before");
+    for (let y = 0; y < 34; y += 5) {
+      const [r, g, b] = values[y][20];
+      assert.ok(r === g && g === b, `a grey at (20, ${y})`);
+      const prototypeTable = (await cellColours(page, "palette-before"));
+      assert.ok(Math.abs(lightness([r, g, b]) - lightness(prototypeTable[entries[y][20]])) < 0.01);
+    }
+    assertSameBytes((await linkBytes(page, COUNTER_LINK)).bytes, counterBefore, "the counter offered");
+    assertSameBytes((await linkBytes(page, SHEET_LINK)).bytes, sheetBefore, "the sheet offered");
+
+    // Two selected parts that a deuteranope cannot tell apart are named.
+    await page.selectOption("#view", "normal");
+    await page.dblclick(cell(2));
+    await page.fill("#colour-text", "#b44628");
+    await page.press("#colour-text", "Enter");
+    await page.dblclick(cell(16));
+    await page.fill("#colour-text", "#5f7828");
+    await page.press("#colour-text", "Enter");
+    await page.click(cell(5), { modifiers: ["Shift"] });
+    await page.click(cell(6), { modifiers: ["Shift"] });
+    assert.equal(await page.textContent("#view-note"), "", "nothing to say in the normal view");
+    await page.selectOption("#view", "deuteranopia");
+    assert.match(await page.textContent("#view-note"), /^Shown as deuteranopes see them .*, parts you selected look alike: entries 5–6 and entries 16–29 \(their mean colours lie closer than 0\.05 in OKLab\)/);
+    await page.screenshot({ path: join(env.screenshots, "page-view-deuteranopia.png") });
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
