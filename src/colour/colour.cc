@@ -19,6 +19,11 @@ constexpr int kGamutSteps = 40;
 constexpr double kGreyChroma = 0.02;
 // The matrices leave a true grey this much chroma at most; its hue is no hue at all.
 constexpr double kNoHue = 1e-6;
+// Where shades moved as one part may go, unless they were darker or lighter already: the
+// lightness of the first grey above black, and one below that of white, so that the darkest and
+// lightest shades stay shades rather than black and white.
+constexpr double kDarkestShade = 0.07;
+constexpr double kLightestShade = 0.985;
 
 double linearOf(std::uint8_t value) {
   const double encoded = value / kMaxByte;
@@ -138,37 +143,177 @@ Lch averageOf(std::span<const Rgb> colours) {
   return {lightness / count, chroma / count, noHue ? 0 : degreesOf(std::atan2(b, a))};
 }
 
-std::vector<Rgb> recolour(std::span<const Rgb> colours, const Lch& target) {
+namespace {
+
+bool insideSrgb(const Lab& colour) {
+  return insideSrgb(linearOfLab({std::clamp(colour.lightness, 0.0, 1.0), colour.a, colour.b}));
+}
+
+// How much of the set's spread of lightness around its average fits around the target: 1 where
+// it all does, less where the lightest or darkest would pass the room the set has.
+double spreadThatFits(std::span<const double> lightness, double average, double target) {
+  const auto [darkest, lightest] = std::minmax_element(lightness.begin(), lightness.end());
+  const double floor = std::min(kDarkestShade, *darkest);
+  const double ceiling = std::max(kLightestShade, *lightest);
+  double share = 1;
+  if (*lightest > average) share = std::min(share, (ceiling - target) / (*lightest - average));
+  if (*darkest < average) share = std::min(share, (target - floor) / (average - *darkest));
+  return std::clamp(share, 0.0, 1.0);
+}
+
+}  // namespace
+
+std::vector<Rgb> recolour(std::span<const Rgb> colours, const Lch& target,
+                          Adjustments* adjustments) {
+  if (adjustments != nullptr) *adjustments = {};
+  if (colours.empty()) return {};
   const Lch average = averageOf(colours);
   const bool grey = average.chroma < kGreyChroma;
   Lab mean{};  // the mean a and b, for a grey set
+  std::vector<Lab> labs;
+  std::vector<double> lightness;
   for (const Rgb colour : colours) {
     const Lab lab = labOf(colour);
+    labs.push_back(lab);
+    lightness.push_back(lab.lightness);
     mean.a += lab.a / static_cast<double>(colours.size());
     mean.b += lab.b / static_cast<double>(colours.size());
   }
   const Lab targetLab = labOf(target);
+  const double spread = spreadThatFits(lightness, average.lightness, target.lightness);
 
+  Adjustments made;
+  made.narrowed = spread < 1;
   std::vector<Rgb> moved;
   moved.reserve(colours.size());
-  for (const Rgb colour : colours) {
-    const Lab lab = labOf(colour);
-    const double lightness = lab.lightness + target.lightness - average.lightness;
+  for (const Lab& lab : labs) {
+    const double shade = target.lightness + (lab.lightness - average.lightness) * spread;
+    Lab wanted;
     if (grey) {
-      moved.push_back(
-          rgbOf(Lab{lightness, lab.a - mean.a + targetLab.a, lab.b - mean.b + targetLab.b}));
-      continue;
+      wanted = {shade, lab.a - mean.a + targetLab.a, lab.b - mean.b + targetLab.b};
+    } else {
+      const Lch lch = lchOf(lab);
+      wanted = labOf(Lch{shade, lch.chroma * target.chroma / average.chroma,
+                         lch.hue + target.hue - average.hue});
     }
-    const Lch lch = lchOf(lab);
-    moved.push_back(rgbOf(labOf(Lch{lightness, lch.chroma * target.chroma / average.chroma,
-                                    lch.hue + target.hue - average.hue})));
+    if (!insideSrgb(wanted)) ++made.broughtIntoSrgb;
+    moved.push_back(rgbOf(wanted));
   }
-  return moved;
+  // Byte rounding must not merge or swap shades that differed.
+  const std::vector<std::size_t> order = lightnessOrder(colours);
+  std::vector<Rgb> ranked;
+  std::vector<Rgb> rankedOriginals;
+  for (const std::size_t at : order) {
+    ranked.push_back(moved[at]);
+    rankedOriginals.push_back(colours[at]);
+  }
+  keepApart(ranked, rankedOriginals);
+  if (adjustments != nullptr) *adjustments = made;
+  return inGivenOrder(ranked, order);
 }
 
-std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target) {
-  if (colours.size() == 1) return {target};
-  return recolour(colours, lchOf(labOf(target)));
+std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target, Adjustments* adjustments) {
+  if (colours.size() == 1) {
+    if (adjustments != nullptr) *adjustments = {};
+    return {target};
+  }
+  return recolour(colours, lchOf(labOf(target)), adjustments);
+}
+
+std::vector<std::size_t> lightnessOrder(std::span<const Rgb> colours) {
+  std::vector<double> lightness;
+  for (const Rgb colour : colours) lightness.push_back(labOf(colour).lightness);
+  std::vector<std::size_t> order(colours.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+    if (lightness[first] != lightness[second]) return lightness[first] < lightness[second];
+    return first < second;
+  });
+  return order;
+}
+
+namespace {
+
+std::uint8_t stepUp(std::uint8_t value) {
+  return value == 255 ? value : static_cast<std::uint8_t>(value + 1);
+}
+
+}  // namespace
+
+void keepApart(std::vector<Rgb>& ranked, std::span<const Rgb> rankedOriginals) {
+  for (std::size_t i = 1; i < ranked.size(); ++i) {
+    Rgb& colour = ranked[i];
+    if (!rankedOriginals.empty() && rankedOriginals[i] == rankedOriginals[i - 1]) {
+      colour = ranked[i - 1];
+      continue;
+    }
+    const double before = labOf(ranked[i - 1]).lightness;
+    while (labOf(colour).lightness <= before && colour != Rgb{255, 255, 255}) {
+      colour = {stepUp(colour.red), stepUp(colour.green), stepUp(colour.blue)};
+    }
+  }
+}
+
+std::vector<Rgb> inGivenOrder(const std::vector<Rgb>& ranked,
+                              const std::vector<std::size_t>& order) {
+  std::vector<Rgb> out(ranked.size());
+  for (std::size_t rank = 0; rank < order.size(); ++rank) out[order[rank]] = ranked[rank];
+  return out;
+}
+
+Hsl hslOf(Rgb colour) {
+  const double red = colour.red / kMaxByte;
+  const double green = colour.green / kMaxByte;
+  const double blue = colour.blue / kMaxByte;
+  const double most = std::max({red, green, blue});
+  const double least = std::min({red, green, blue});
+  const double lightness = (most + least) / 2;
+  const double range = most - least;
+  if (range == 0) return {0, 0, lightness};
+  const double saturation = range / (1 - std::abs(2 * lightness - 1));
+  double hue = 0;
+  if (most == red) {
+    hue = std::fmod((green - blue) / range + 6, 6);
+  } else if (most == green) {
+    hue = (blue - red) / range + 2;
+  } else {
+    hue = (red - green) / range + 4;
+  }
+  return {hue * 60, saturation, lightness};
+}
+
+Rgb rgbOf(const Hsl& colour) {
+  const double saturation = std::clamp(colour.saturation, 0.0, 1.0);
+  const double lightness = std::clamp(colour.lightness, 0.0, 1.0);
+  const double chroma = (1 - std::abs(2 * lightness - 1)) * saturation;
+  const double sector = std::fmod(std::fmod(colour.hue, 360) + 360, 360) / 60;
+  const double second = chroma * (1 - std::abs(std::fmod(sector, 2) - 1));
+  const double least = lightness - chroma / 2;
+  std::array<double, 3> rgb{};
+  switch (static_cast<int>(sector)) {
+    case 0:
+      rgb = {chroma, second, 0};
+      break;
+    case 1:
+      rgb = {second, chroma, 0};
+      break;
+    case 2:
+      rgb = {0, chroma, second};
+      break;
+    case 3:
+      rgb = {0, second, chroma};
+      break;
+    case 4:
+      rgb = {second, 0, chroma};
+      break;
+    default:
+      rgb = {chroma, 0, second};
+      break;
+  }
+  const auto byte = [&](double value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value + least, 0.0, 1.0) * kMaxByte));
+  };
+  return {byte(rgb[0]), byte(rgb[1]), byte(rgb[2])};
 }
 
 }  // namespace counterpal::colour

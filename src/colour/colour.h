@@ -55,10 +55,41 @@ double distanceOf(const Lab& first, const Lab& second);
 // the hue of the mean colour (0 for a set of true greys).
 Lch averageOf(std::span<const Rgb> colours);
 
+// What bringing a set to a colour took beyond the move itself, for the artist to be told.
+struct Adjustments {
+  int broughtIntoSrgb = 0;  // colours whose chroma was lowered to fit what a screen shows
+  bool narrowed = false;    // the shades' spread of lightness was narrowed to fit
+};
+
 // Moves a set of colours as one part so that its average becomes `target`: each colour keeps its
 // lightness relative to the others (shades stay shades, in their order), its chroma in proportion
-// to the others' and its hue relative to theirs. A single colour becomes the target itself.
-std::vector<Rgb> recolour(std::span<const Rgb> colours, const Lch& target);
-std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target);
+// to the others' and its hue relative to theirs. Where the spread of lightness does not fit
+// between the target and black or white, it is narrowed evenly, never clipped, and no two
+// colours that differed come out the same. A single colour becomes the target itself.
+std::vector<Rgb> recolour(std::span<const Rgb> colours, const Lch& target,
+                          Adjustments* adjustments = nullptr);
+std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target,
+                          Adjustments* adjustments = nullptr);
+
+// The places of `colours`, darkest first; equal lightness keeps the order given.
+std::vector<std::size_t> lightnessOrder(std::span<const Rgb> colours);
+
+// Colours in rank order, each meant lighter than the one before: one that byte rounding left no
+// lighter is raised a byte step at a time until it is, while there is room below white. Where
+// `rankedOriginals` is given, colours whose originals were equal stay equal.
+void keepApart(std::vector<Rgb>& ranked, std::span<const Rgb> rankedOriginals = {});
+
+// Puts colours made in rank order back in the order the colours were given.
+std::vector<Rgb> inGivenOrder(const std::vector<Rgb>& ranked,
+                              const std::vector<std::size_t>& order);
+
+// Hue in degrees [0, 360), saturation and lightness from 0 to 1, as paint programs show them.
+struct Hsl {
+  double hue = 0;
+  double saturation = 0;
+  double lightness = 0;
+};
+Hsl hslOf(Rgb colour);
+Rgb rgbOf(const Hsl& colour);
 
 }  // namespace counterpal::colour

@@ -88,7 +88,7 @@ TEST(Recolour, SetsASingleColourExactly) {
   EXPECT_EQ((Rgb{40, 90, 200}), got) << text(got);
 }
 
-TEST(Recolour, KeepsAGreyRowGreyAsItsLightnessMoves) {
+TEST(Recolour, KeepsAGreyRowGreyAndInOrderAsItsLightnessMoves) {
   const std::vector<Rgb> row = greys({20, 45, 70, 95, 120, 145, 170, 195, 220, 245});
   for (const Rgb target : {Rgb{60, 60, 60}, Rgb{200, 200, 200}, Rgb{133, 133, 133}}) {
     const std::vector<Rgb> moved = recolour(row, target);
@@ -97,16 +97,97 @@ TEST(Recolour, KeepsAGreyRowGreyAsItsLightnessMoves) {
       EXPECT_TRUE(moved[i].red == moved[i].green && moved[i].green == moved[i].blue)
           << text(moved[i]) << " for " << text(target);
       if (i > 0) {
-        EXPECT_GE(moved[i].red, moved[i - 1].red) << "order, for " << text(target);
+        EXPECT_GT(moved[i].red, moved[i - 1].red) << "order, for " << text(target);
       }
     }
-    // Each shade moves by the same lightness; those pushed past white or black stop there.
-    const double shift = labOf(target).lightness - averageOf(row).lightness;
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-      const Rgb expected = rgbOf(Lab{labOf(row[i]).lightness + shift, 0, 0});
-      EXPECT_NEAR(expected.red, moved[i].red, 1) << "shade " << i << " for " << text(target);
+  }
+  // Where the spread fits, each shade moves by the same lightness.
+  const std::vector<Rgb> narrow = greys({100, 110, 120, 130});
+  const std::vector<Rgb> moved = recolour(narrow, Rgb{150, 150, 150});
+  const double shift = labOf(Rgb{150, 150, 150}).lightness - averageOf(narrow).lightness;
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    EXPECT_NEAR(labOf(narrow[i]).lightness + shift, labOf(moved[i]).lightness, 0.005) << i;
+  }
+}
+
+// The uniform of the sample prototype: 56 shades a byte or two apart, some of them twice.
+const std::vector<Rgb> kSampleUniform{
+    {100, 110, 70}, {101, 111, 71}, {102, 112, 72}, {103, 113, 73}, {104, 114, 74}, {105, 115, 75},
+    {106, 116, 76}, {107, 117, 77}, {108, 118, 78}, {109, 119, 79}, {110, 120, 80}, {111, 121, 81},
+    {112, 122, 82}, {113, 123, 83}, {114, 124, 84}, {115, 125, 85}, {116, 126, 86}, {117, 127, 87},
+    {118, 128, 88}, {121, 131, 91}, {90, 100, 60},  {91, 101, 61},  {92, 102, 62},  {93, 103, 63},
+    {94, 104, 64},  {97, 107, 67},  {98, 108, 68},  {99, 109, 69},  {100, 110, 70}, {101, 111, 71},
+    {102, 112, 72}, {105, 115, 75}, {106, 116, 76}, {107, 117, 77}, {108, 118, 78}, {109, 119, 79},
+    {110, 120, 80}, {113, 123, 83}, {114, 124, 84}, {115, 125, 85}, {116, 126, 86}, {117, 127, 87},
+    {118, 128, 88}, {119, 129, 89}, {120, 130, 90}, {121, 131, 91}, {90, 100, 60},  {91, 101, 61},
+    {92, 102, 62},  {93, 103, 63},  {94, 104, 64},  {95, 105, 65},  {96, 106, 66},  {97, 107, 67},
+    {98, 108, 68},  {99, 109, 69}};
+
+// Shades as paint programs make them: `count` steps from `dark` to `light`, channel by channel.
+std::vector<Rgb> stepped(Rgb dark, Rgb light, int count) {
+  std::vector<Rgb> row;
+  const auto between = [&](std::uint8_t from, std::uint8_t to, int i) {
+    return static_cast<std::uint8_t>(from + (to - from) * i / (count - 1));
+  };
+  for (int i = 0; i < count; ++i) {
+    row.push_back({between(dark.red, light.red, i), between(dark.green, light.green, i),
+                   between(dark.blue, light.blue, i)});
+  }
+  return row;
+}
+
+// A set moved to any colour of lightness from 0.1 to 0.95 keeps every shade distinct and in its
+// order of lightness, and its mean lightness lands near the target's, however little room the
+// target leaves: the spread narrows rather than running past white or black.
+TEST(Recolour, KeepsEveryShadeApartAndInOrderAtAnyLightness) {
+  const struct {
+    const char* what;
+    std::vector<Rgb> row;
+  } rows[] = {
+      {"the sample's uniform", kSampleUniform},
+      {"14 yellows", stepped({110, 90, 10}, {255, 245, 170}, 14)},
+      {"10 blues", stepped({10, 20, 60}, {150, 190, 255}, 10)},
+      {"14 greys from black to white", stepped({0, 0, 0}, {255, 255, 255}, 14)},
+      {"6 reds",
+       {{60, 10, 10}, {100, 20, 18}, {140, 32, 28}, {180, 50, 40}, {220, 80, 66}, {250, 120, 100}}},
+  };
+  const Rgb targets[] = {{255, 215, 0},   {245, 232, 190}, {20, 20, 20},    {26, 16, 32},
+                         {255, 0, 0},     {0, 255, 0},     {128, 128, 128}, {31, 58, 112},
+                         {232, 232, 232}, {12, 12, 40}};
+  for (const auto& [what, row] : rows) {
+    const std::vector<std::size_t> order = lightnessOrder(row);
+    for (const Rgb target : targets) {
+      const double wanted = labOf(target).lightness;
+      ASSERT_TRUE(wanted >= 0.1 && wanted <= 0.95) << text(target);
+      Adjustments made;
+      const std::vector<Rgb> moved = recolour(row, target, &made);
+      const std::string where = std::string(what) + " to " + text(target);
+      EXPECT_NEAR(wanted, averageOf(moved).lightness, 0.05) << where;
+      for (std::size_t rank = 1; rank < order.size(); ++rank) {
+        const std::size_t lower = order[rank - 1];
+        const std::size_t upper = order[rank];
+        if (row[lower] == row[upper]) {
+          EXPECT_EQ(moved[lower], moved[upper]) << where << ": equal shades stay equal";
+          continue;
+        }
+        EXPECT_LT(labOf(moved[lower]).lightness, labOf(moved[upper]).lightness)
+            << where << ": " << text(moved[lower]) << " then " << text(moved[upper]);
+      }
     }
   }
+}
+
+TEST(Recolour, SaysWhatItHadToDoBeyondTheMove) {
+  const std::vector<Rgb> yellows = stepped({110, 90, 10}, {255, 245, 170}, 14);
+  Adjustments made;
+  recolour(yellows, Rgb{250, 240, 200}, &made);
+  EXPECT_TRUE(made.narrowed) << "a wide row to a light colour";
+  const std::vector<Rgb> narrow = stepped({100, 100, 100}, {120, 120, 120}, 4);
+  recolour(narrow, Rgb{130, 130, 130}, &made);
+  EXPECT_FALSE(made.narrowed);
+  EXPECT_EQ(0, made.broughtIntoSrgb);
+  recolour(stepped({60, 10, 10}, {250, 120, 100}, 6), Rgb{0, 255, 0}, &made);
+  EXPECT_GT(made.broughtIntoSrgb, 0) << "the reds' chroma, as green, does not fit";
 }
 
 // Rows of shades as a counter holds them, each moved to targets of other hues, lighter and

@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 
 namespace counterpal::colour {
 namespace {
-
-// The places of `colours`, darkest first; equal lightness keeps the order given.
-std::vector<std::size_t> lightnessOrder(std::span<const Rgb> colours) {
-  std::vector<double> lightness;
-  for (const Rgb colour : colours) lightness.push_back(labOf(colour).lightness);
-  std::vector<std::size_t> order(colours.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
-    if (lightness[first] != lightness[second]) return lightness[first] < lightness[second];
-    return first < second;
-  });
-  return order;
-}
 
 // Where the colour of rank `rank` of `count` lies between the two ends, from 0 to 1; a single
 // colour lies halfway.
@@ -37,31 +23,6 @@ Lab turned(const Lab& colour, double degrees) {
   const double radians = degrees * std::numbers::pi / 180;
   return {colour.lightness, colour.a * std::cos(radians) - colour.b * std::sin(radians),
           colour.a * std::sin(radians) + colour.b * std::cos(radians)};
-}
-
-std::uint8_t stepUp(std::uint8_t value) {
-  return value == 255 ? value : static_cast<std::uint8_t>(value + 1);
-}
-
-// Colours in rank order, each meant lighter than the one before: one that byte rounding left no
-// lighter is raised a byte step at a time until it is, while there is room below white. Where the
-// ends are closer than the steps between them, the light end gives way rather than two merge.
-void keepApart(std::vector<Rgb>& ranked) {
-  for (std::size_t i = 1; i < ranked.size(); ++i) {
-    Rgb& colour = ranked[i];
-    const double before = labOf(ranked[i - 1]).lightness;
-    while (labOf(colour).lightness <= before && colour != Rgb{255, 255, 255}) {
-      colour = {stepUp(colour.red), stepUp(colour.green), stepUp(colour.blue)};
-    }
-  }
-}
-
-// Puts colours made in rank order back in the order the colours were given.
-std::vector<Rgb> inGivenOrder(const std::vector<Rgb>& ranked,
-                              const std::vector<std::size_t>& order) {
-  std::vector<Rgb> out(ranked.size());
-  for (std::size_t rank = 0; rank < order.size(); ++rank) out[order[rank]] = ranked[rank];
-  return out;
 }
 
 }  // namespace
