@@ -11,7 +11,9 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 const [folder, loaderPath, wasmPath, readmePath, cmarkGfm, outputPath] = process.argv.slice(2);
-const SCRIPT_PARTS = ["counter_code.js", "draw.js", "edit.js", "make.js", "files.js"];
+const SCRIPT_PARTS = [
+  "counter_code.js", "draw.js", "edit.js", "select.js", "make.js", "files.js",
+];
 const read = (path) => readFileSync(path, "utf8");
 
 const script = [

@@ -161,14 +161,60 @@ function recolourTo(module, colours, target) {
   return out;
 }
 
-// Likewise towards an average given as OKLCH: [lightness 0-1, chroma, hue in degrees].
-function adjustTo(module, colours, lch) {
-  const lchAt = module._malloc(3 * 8);
-  new Float64Array(module.HEAPU8.buffer, lchAt, 3).set(lch);
-  const out = withColours(module, colours, (at, count, outAt) =>
-    module._cp_adjust(at, count, lchAt, outAt));
-  module._free(lchAt);
-  return out;
+// What the last move to a colour took: { broughtIntoSrgb, narrowed }.
+function lastAdjustments(module) {
+  return { broughtIntoSrgb: module._cp_brought_into_srgb(), narrowed: module._cp_narrowed() === 1 };
+}
+
+// A colour as paint programs give it: [hue in degrees, saturation 0-1, lightness 0-1].
+function hslOf(module, rgb) {
+  const rgbAt = copyIn(module, Uint8Array.from(rgb));
+  const hslAt = module._malloc(3 * 8);
+  module._cp_hsl(rgbAt, hslAt);
+  const hsl = Array.from(new Float64Array(module.HEAPU8.buffer, hslAt, 3));
+  [rgbAt, hslAt].forEach((at) => module._free(at));
+  return hsl;
+}
+
+function rgbOfHsl(module, hsl) {
+  const hslAt = module._malloc(3 * 8);
+  new Float64Array(module.HEAPU8.buffer, hslAt, 3).set(hsl);
+  const rgbAt = module._malloc(3);
+  module._cp_rgb_of_hsl(hslAt, rgbAt);
+  const rgb = Array.from(bytesAt(module, rgbAt, 3));
+  [hslAt, rgbAt].forEach((at) => module._free(at));
+  return rgb;
+}
+
+// Entries found by `call(outAt)`, which writes up to 256 of them and gives their count.
+function entriesFrom(module, call) {
+  const outAt = module._malloc(ENTRIES * 4);
+  const count = call(outAt);
+  const entries = Array.from(new Int32Array(module.HEAPU8.buffer, outAt, count));
+  module._free(outAt);
+  return entries;
+}
+
+// The entries the sheet carries of the part of the counter around a pixel, as a magic wand grows
+// it: `entries` each pixel's palette entry, `table` the colours, `alike` how alike neighbours are.
+function partOf(module, entries, table, column, row, alike) {
+  const entriesAt = copyIn(module, entries);
+  const tableAt = copyIn(module, table);
+  const found = entriesFrom(module, (outAt) =>
+    module._cp_part(entriesAt, tableAt, column, row, alike, outAt));
+  [entriesAt, tableAt].forEach((at) => module._free(at));
+  return found;
+}
+
+// The entries the sheet carries whose colours lie within `alike` of one of `chosen`.
+function alikeEntriesOf(module, table, chosen, alike) {
+  const tableAt = copyIn(module, table);
+  const chosenAt = module._malloc(Math.max(chosen.length, 1) * 4);
+  new Int32Array(module.HEAPU8.buffer, chosenAt, chosen.length).set(chosen);
+  const found = entriesFrom(module, (outAt) =>
+    module._cp_alike_entries(tableAt, chosenAt, chosen.length, alike, outAt));
+  [tableAt, chosenAt].forEach((at) => module._free(at));
+  return found;
 }
 
 // The average of `colours`: { lch: [lightness, chroma, hue], rgb: [red, green, blue] }.

@@ -44,10 +44,24 @@
 //   void cp_recolour(const uint8_t* colours, int count, const uint8_t* target, uint8_t* out)
 //       `count` colours moved as one part so that their average becomes `target`; one colour
 //       becomes `target` itself
-//   void cp_adjust(const uint8_t* colours, int count, const double* lch, uint8_t* out)
-//       likewise towards an average given as OKLCH lightness (0-1), chroma and hue (degrees)
 //   void cp_average(const uint8_t* colours, int count, double* lch, uint8_t* rgb)
 //       the average of `count` colours as OKLCH, and as the nearest byte colour
+//   int cp_brought_into_srgb()    after cp_recolour: how many colours lost chroma to
+//                                 fit what a screen shows
+//   int cp_narrowed()             likewise: 1 when the shades' spread of lightness was narrowed
+//   void cp_hsl(const uint8_t* rgb, double* hsl)   a colour as paint programs give it: hue in
+//                                 degrees, saturation and lightness from 0 to 1
+//   void cp_rgb_of_hsl(const double* hsl, uint8_t* rgb)   and back
+//   int cp_part(const uint8_t* entries, const uint8_t* table, int column, int row, double alike,
+//               int* out)
+//       the part of the counter around a pixel, as a magic wand grows it: `entries` the palette
+//       entry of each of its 64 x 34 pixels, row by row from the top, `table` 256 colours; the
+//       entries of the part that the sheet carries, in increasing order, in `out` (room for 256),
+//       and how many
+//   int cp_alike_entries(const uint8_t* table, const int* chosen, int count, double alike,
+//                        int* out)
+//       the entries the sheet carries whose colours lie within `alike` of a chosen one's
+//   double cp_alike_default()     the default of "How alike" for both
 //   void cp_ramp(const uint8_t* colours, int count, const uint8_t* dark, const uint8_t* light,
 //                double hueShift, uint8_t* out)
 //       the colours set as a ramp from `dark` to `light` by their lightness, bent by `hueShift`
@@ -104,6 +118,7 @@
 #include <vector>
 
 #include "colour/colour.h"
+#include "colour/parts.h"
 #include "colour/shades.h"
 #include "colour/vision.h"
 #include "counter/check.h"
@@ -140,6 +155,7 @@ Outcome outcome;
 std::array<std::string, 2> names{"first file", "second file"};
 ByteBuffer paletteFile;
 std::string keptEntries;
+colour::Adjustments adjustments;
 
 int refuse(Failure failure, std::span<const NamedInput> inputs) {
   outcome.lines = std::string(messageOf(failure)) + "\n";
@@ -233,6 +249,16 @@ std::vector<int> carriedEntries() {
   std::vector<int> entries;
   for (const layout::Swatch& swatch : layout::allSwatches()) entries.push_back(swatch.entry);
   return entries;
+}
+
+// Those of `entries` that the sheet carries, into `out`; how many.
+int putCarried(const std::vector<int>& entries, int* out) {
+  const std::vector<int> carried = carriedEntries();
+  int count = 0;
+  for (const int entry : entries) {
+    if (std::find(carried.begin(), carried.end(), entry) != carried.end()) out[count++] = entry;
+  }
+  return count;
 }
 
 // The prototype with the carried entries of `colours` (red, green, blue) in its colour table,
@@ -366,14 +392,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t cp_sheet_size() {
 EMSCRIPTEN_KEEPALIVE void cp_recolour(const std::uint8_t* colours, int count,
                                       const std::uint8_t* target, std::uint8_t* out) {
   put(colour::recolour(coloursOf(colours, static_cast<std::size_t>(count)),
-                       colour::Rgb{target[0], target[1], target[2]}),
-      out);
-}
-
-EMSCRIPTEN_KEEPALIVE void cp_adjust(const std::uint8_t* colours, int count, const double* lch,
-                                    std::uint8_t* out) {
-  put(colour::recolour(coloursOf(colours, static_cast<std::size_t>(count)),
-                       colour::Lch{lch[0], lch[1], lch[2]}),
+                       colour::Rgb{target[0], target[1], target[2]}, &adjustments),
       out);
 }
 
@@ -386,6 +405,47 @@ EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, dou
   lch[2] = average.hue;
   const colour::Rgb nearest = colour::rgbOf(colour::labOf(average));
   put(std::span(&nearest, 1), rgb);
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_brought_into_srgb() {
+  return adjustments.broughtIntoSrgb;
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_narrowed() {
+  return adjustments.narrowed ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_hsl(const std::uint8_t* rgb, double* hsl) {
+  const colour::Hsl found = colour::hslOf(coloursOf(rgb, 1)[0]);
+  hsl[0] = found.hue;
+  hsl[1] = found.saturation;
+  hsl[2] = found.lightness;
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_rgb_of_hsl(const double* hsl, std::uint8_t* rgb) {
+  const colour::Rgb found = colour::rgbOf(colour::Hsl{hsl[0], hsl[1], hsl[2]});
+  put(std::span(&found, 1), rgb);
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_part(const std::uint8_t* entries, const std::uint8_t* table, int column,
+                                 int row, double alike, int* out) {
+  const std::vector<colour::Rgb> colours = coloursOf(table, palette::kColours);
+  const colour::EntryPicture picture{
+      layout::kWidth, layout::kHeight,
+      std::span(entries, static_cast<std::size_t>(layout::kWidth * layout::kHeight)), colours};
+  return putCarried(colour::partAt(picture, column, row, alike).entries, out);
+}
+
+EMSCRIPTEN_KEEPALIVE int cp_alike_entries(const std::uint8_t* table, const int* chosen, int count,
+                                          double alike, int* out) {
+  const std::vector<colour::Rgb> colours = coloursOf(table, palette::kColours);
+  return putCarried(
+      colour::alikeEntries(colours, std::span(chosen, static_cast<std::size_t>(count)), alike),
+      out);
+}
+
+EMSCRIPTEN_KEEPALIVE double cp_alike_default() {
+  return colour::kAlikeNeighbours;
 }
 
 EMSCRIPTEN_KEEPALIVE void cp_ramp(const std::uint8_t* colours, int count, const std::uint8_t* dark,

@@ -41,16 +41,21 @@ function drawPicture(canvas, image) {
   if (image) context.drawImage(image, 0, 0, canvas.width, canvas.height);
 }
 
-// A counter from its pixels' palette entries and a colour table, every pixel of a selected
-// entry outlined, and those of the pointed entry (null: none) in another colour.
-function drawCounter(canvas, entries, table, selected, pointedEntry = null) {
+// A counter at its real size, one canvas pixel a counter pixel.
+function drawActual(canvas, entries, table) {
   const pixels = new ImageData(WIDTH, HEIGHT);
   for (let i = 0; i < entries.length; i += 1) {
     const from = entries[i] * 3;
     pixels.data.set([table[from], table[from + 1], table[from + 2], 255], i * 4);
   }
+  canvas.getContext("2d").putImageData(pixels, 0, 0);
+}
+
+// A counter from its pixels' palette entries and a colour table, every pixel of a selected
+// entry outlined, and those of the pointed entry (null: none) in another colour.
+function drawCounter(canvas, entries, table, selected, pointedEntry = null) {
   const small = new OffscreenCanvas(WIDTH, HEIGHT);
-  small.getContext("2d").putImageData(pixels, 0, 0);
+  drawActual(small, entries, table);
   const context = enlarged(canvas);
   context.drawImage(small, 0, 0, canvas.width, canvas.height);
   const marked = new Set();
@@ -64,9 +69,15 @@ function drawCounter(canvas, entries, table, selected, pointedEntry = null) {
 }
 
 // Outlines the edge of a set of counter pixels (numbered row by row from the top left) inside
-// their own cells, so that their colour shows in the middle and their neighbours stay as they are.
+// their own cells, so that their colour shows in the middle and their neighbours stay as they are:
+// a band of `colour` with a white line inside it, which shows on any colour.
 function outlineCells(context, cells, colour = MARK) {
-  const band = SCALE / 4;
+  outlineBand(context, cells, colour, 0, SCALE / 4);
+  outlineBand(context, cells, "#fff", SCALE / 4, 1);
+}
+
+// The band `inset` pixels inside each open side of the cells, `band` pixels wide.
+function outlineBand(context, cells, colour, inset, band) {
   const isIn = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT &&
     cells.has(row * WIDTH + column);
   for (const cell of cells) {
@@ -74,10 +85,10 @@ function outlineCells(context, cells, colour = MARK) {
     const row = Math.floor(cell / WIDTH);
     const [x, y] = [column * SCALE, row * SCALE];
     const sides = [
-      [!isIn(column - 1, row), x, y, band, SCALE],
-      [!isIn(column + 1, row), x + SCALE - band, y, band, SCALE],
-      [!isIn(column, row - 1), x, y, SCALE, band],
-      [!isIn(column, row + 1), x, y + SCALE - band, SCALE, band],
+      [!isIn(column - 1, row), x + inset, y, band, SCALE],
+      [!isIn(column + 1, row), x + SCALE - inset - band, y, band, SCALE],
+      [!isIn(column, row - 1), x, y + inset, SCALE, band],
+      [!isIn(column, row + 1), x, y + SCALE - inset - band, SCALE, band],
     ];
     for (const [open, left, top, width, height] of sides) {
       if (!open) continue;
@@ -179,6 +190,7 @@ function fillPalette(container, table, { carried = null, selected = new Set() } 
     cell.title = `entry ${entry}: ${colour}`;
     cell.classList.toggle("recoloured", carried !== null && carried.has(entry));
     cell.classList.toggle("selected", selected.has(entry));
+    if (carried !== null) cell.setAttribute("aria-selected", String(selected.has(entry)));
   }
 }
 

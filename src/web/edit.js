@@ -8,8 +8,8 @@
 let code = null; // the counter code, once loaded
 let view = null; // the counter shown and being edited: see startEditing
 
-const EDIT_CONTROLS = ["colour", "colour-text", "hue", "chroma", "lightness", "select-row",
-  "ramp-dark", "ramp-light", "ramp-hue-shift", "make-ramp", "take-shades"];
+const EDIT_CONTROLS = ["colour", "colour-text", "hue", "saturation", "lightness", "select-row",
+  "select-similar", "ramp-dark", "ramp-light", "ramp-hue-shift", "make-ramp", "take-shades"];
 
 // `run` is the counter code's outcome for the files given; `given` the colour table the edits
 // start from (the new counter's, the prototype's own, or a palette file's); `sheet` the 24-bit
@@ -60,22 +60,35 @@ function sameColours(first, second) {
 // --- What is drawn -------------------------------------------------------------------------
 
 // The counters and the sheet are drawn as the chosen view shows them; the tables as they are.
+// What the sentence under the pictures says is said again of the colours as they are now.
 function drawEdits() {
   drawAfter();
   drawSheetAsShown();
   fillPalette($("palette-after"), view.table, { carried: new Set(view.run.swatches.keys()),
     selected: view.selected });
+  if (view.pointedSentence) $("pointed").textContent = view.pointedSentence();
 }
+
+// Outlines can be hidden, to see a one-pixel border being edited as it is.
+const outlined = () => $("show-outlines").checked;
 
 function drawAfter() {
   if (!view.entries) return;
-  drawCounter($("after"), view.entries, shownTable(view.table), view.selected, view.pointedEntry);
+  const table = shownTable(view.table);
+  drawCounter($("after"), view.entries, table, outlined() ? view.selected : new Set(),
+    outlined() ? view.pointedEntry : null);
+  drawActual($("after-actual"), view.entries, table);
+  drawActual($("editing-view"), view.entries, table);
 }
 
 function drawSheetAsShown() {
   drawSheet($("sheet"), shownSheetImage(), view.run.swatches, shownTable(view.table),
-    view.selected, view.pointedSwatch);
+    outlined() ? view.selected : new Set(), outlined() ? view.pointedSwatch : null);
 }
+
+$("show-outlines").addEventListener("change", () => {
+  if (view) drawEdits();
+});
 
 // --- Pointing ------------------------------------------------------------------------------
 
@@ -84,7 +97,10 @@ function drawSheetAsShown() {
 const SETTLE_MILLISECONDS = 500;
 let settling = 0;
 
-function tell(text) {
+// `sentence` gives what is pointed at, and is asked again after every change.
+function tell(sentence) {
+  view.pointedSentence = sentence;
+  const text = sentence();
   $("pointed").textContent = text;
   clearTimeout(settling);
   settling = setTimeout(() => {
@@ -112,8 +128,8 @@ function pixelsOf(entry) {
   if (!view.entries) return "";
   const count = view.entries.reduce((sum, each) => sum + (each === entry ? 1 : 0), 0);
   if (count === 0) return "; no pixel of the counter has it";
-  return `; it colours ${count} ${count === 1 ? "pixel" : "pixels"} of the counter, outlined ` +
-    "in blue";
+  return `; it colours ${count} ${count === 1 ? "pixel" : "pixels"} of the counter` +
+    (outlined() ? ", outlined in blue" : "");
 }
 
 // Marks what is pointed at: the swatch on the sheet, the entry's cells, its pixels on the new
@@ -134,11 +150,11 @@ function point(column, row) {
   const where = `Column ${column}, row ${row} from the top`;
   const entry = entryAt(column, row);
   if (entry === null) {
-    tell(`${where}: this browser cannot tell its palette entry.`);
+    tell(() => `${where}: this browser cannot tell its palette entry.`);
     return;
   }
   const swatch = view.run.swatches.get(entry);
-  tell(swatch
+  tell(() => swatch
     ? `${where}: palette entry ${entry}, ${coloursOf(entry)}, set by ${swatchPlace(swatch)}.`
     : `${where}: palette entry ${entry}, ${hexOf(view.table, entry)}, kept from the prototype.`);
   showPointed(entry, swatch ?? null, null);
@@ -156,13 +172,13 @@ function pointSheet(column, row) {
   hideCursors();
   const entry = swatchAt(column, row);
   if (entry === null) {
-    tell(`Column ${column}, row ${row} of the sheet: not a swatch; counterpal does not read ` +
-      "this pixel.");
+    tell(() => `Column ${column}, row ${row} of the sheet: not a swatch; counterpal does not ` +
+      "read this pixel.");
     showPointed(null, null, null);
     return;
   }
   const swatch = view.run.swatches.get(entry);
-  tell(`The swatch pixel at column ${column}, row ${row} from the top ` +
+  tell(() => `The swatch pixel at column ${column}, row ${row} from the top ` +
     `(${REGION_NAMES[swatch.region]}) sets palette entry ${entry}, ${coloursOf(entry)}` +
     `${pixelsOf(entry)}.`);
   showPointed(entry, swatch, entry);
@@ -173,7 +189,7 @@ function pointEntry(entry) {
   hideCursors();
   view.pointedCell = entry;
   const swatch = view.run.swatches.get(entry);
-  tell(`Palette entry ${entry}, ${coloursOf(entry)}, ` +
+  tell(() => `Palette entry ${entry}, ${coloursOf(entry)}, ` +
     (swatch ? `set by ${swatchPlace(swatch)}` : "kept from the prototype") +
     `${pixelsOf(entry)}.`);
   showPointed(entry, swatch ?? null, entry);
@@ -215,11 +231,6 @@ for (const canvas of [$("before"), $("after")]) {
       point(moved.column, moved.row);
       return;
     }
-    if (canvas.id === "after" && isSelectKey(event)) {
-      event.preventDefault();
-      const entry = entryAt(view.cursor.column, view.cursor.row);
-      if (entry !== null) select(entry, event.shiftKey);
-    }
   });
 }
 
@@ -249,133 +260,8 @@ for (const table of [$("palette-before"), $("palette-after")]) {
       pointEntry(moved.row * TABLE_COLUMNS + moved.column);
       return;
     }
-    if (table.id === "palette-after" && isSelectKey(event)) {
-      event.preventDefault();
-      select(view.pointedCell, event.shiftKey);
-    }
   });
 }
-
-// --- Selecting -----------------------------------------------------------------------------
-
-function select(entry, adding) {
-  if (!view.run.swatches.has(entry)) {
-    $("selection").textContent = `Palette entry ${entry} is not on the swatch sheet, so ` +
-      "counterpal could not make a counter with it changed; it stays as it is.";
-    return;
-  }
-  if (!adding) {
-    view.selected = new Set([entry]);
-  } else if (view.selected.has(entry)) {
-    view.selected.delete(entry);
-  } else {
-    view.selected.add(entry);
-  }
-  selectionChanged();
-}
-
-// The shades of one part, as the sheet holds them: a row of a grid. A single swatch is alone.
-function rowOf(entry) {
-  const swatch = view.run.swatches.get(entry);
-  if (!swatch || swatch.region === 2) return [entry];
-  const row = [];
-  for (const [other, place] of view.run.swatches) {
-    if (place.region === swatch.region && place.row === swatch.row) row.push(other);
-  }
-  return row;
-}
-
-function selectRow(entry) {
-  if (!view.run.swatches.has(entry)) {
-    select(entry, false);
-    return;
-  }
-  view.selected = new Set(rowOf(entry));
-  selectionChanged();
-}
-
-function selectionChanged() {
-  rebase();
-  describeSelection();
-  showControls();
-  drawEdits();
-}
-
-function selectedEntries() {
-  return [...view.selected].sort((a, b) => a - b);
-}
-
-function coloursOfSelection(table) {
-  const entries = selectedEntries();
-  const colours = new Uint8Array(entries.length * 3);
-  entries.forEach((entry, i) => colours.set(table.subarray(entry * 3, entry * 3 + 3), i * 3));
-  return colours;
-}
-
-function rebase() {
-  view.base = { table: view.table.slice(), colours: coloursOfSelection(view.table) };
-}
-
-function describeSelection() {
-  const entries = selectedEntries();
-  if (entries.length === 0) {
-    $("selection").textContent = "Click a pixel of the new counter, a cell of its colour table " +
-      "or a swatch of the sheet to choose a colour to change. Shift-click adds one or takes it " +
-      "away; a double-click takes the whole row of shades.";
-    return;
-  }
-  if (entries.length === 1) {
-    const swatch = view.run.swatches.get(entries[0]);
-    $("selection").textContent = `Palette entry ${entries[0]} selected, ` +
-      `${hexOf(view.table, entries[0])}: set by the swatch pixel at column ${swatch.column}, ` +
-      `row ${swatch.row} from the top (${REGION_NAMES[swatch.region]}).`;
-    return;
-  }
-  $("selection").textContent = `${entries.length} palette entries selected ` +
-    `(${entries.join(", ")}): they change as one part, each keeping its lightness against ` +
-    "the others.";
-}
-
-// Clicks on the new counter, its colour table and the sheet select; a double click takes a row.
-function cellEntry(event) {
-  const cell = event.target.closest("[data-entry]");
-  return view && cell ? Number(cell.dataset.entry) : null;
-}
-
-// A click selects the entry `entryOf(event)` finds (Shift: adds or takes away), a double click
-// its row.
-// While "Take the shades of…" waits for its part, a click chooses that part instead.
-function selectsOnClick(element, entryOf) {
-  element.addEventListener("click", (event) => {
-    const entry = entryOf(event);
-    if (entry === null || takeShadesFrom(entry)) return;
-    select(entry, event.shiftKey);
-  });
-  element.addEventListener("dblclick", (event) => {
-    const entry = entryOf(event);
-    if (entry !== null && !takingShades()) selectRow(entry);
-  });
-}
-
-function swatchEntry(event) {
-  if (!view) return null;
-  const pixel = pixelUnder($("sheet"), event);
-  return swatchAt(pixel.column, pixel.row);
-}
-
-function pixelEntry(event) {
-  if (!view) return null;
-  const pixel = pixelUnder($("after"), event);
-  return entryAt(pixel.column, pixel.row);
-}
-
-selectsOnClick($("after"), pixelEntry);
-selectsOnClick($("palette-after"), cellEntry);
-selectsOnClick($("sheet"), swatchEntry);
-$("select-row").addEventListener("click", () => {
-  const entries = selectedEntries();
-  if (entries.length > 0) selectRow(entries[0]);
-});
 
 // --- Changing ------------------------------------------------------------------------------
 
@@ -384,6 +270,11 @@ function rgbOfHex(text) {
   if (!digits) return null;
   const value = parseInt(digits[1], 16);
   return [value >> 16, (value >> 8) & 0xff, value & 0xff];
+}
+
+// Where the change under way began: the table, and the selection's colours in it.
+function rebase() {
+  view.base = { table: view.table.slice(), colours: coloursOfSelection(view.table) };
 }
 
 function showControls() {
@@ -396,21 +287,46 @@ function showControls() {
     : hexOfRgb(average.rgb);
   $("colour").value = hex;
   $("colour-text").value = hex;
-  showSliders(average.lch);
+  showSliders(hslOf(code, rgbOfHex(hex)));
 }
 
-function showSliders([lightness, chroma, hue]) {
-  $("lightness").value = String(lightness);
-  $("chroma").value = String(chroma);
-  $("hue").value = String(hue);
+// Hue in degrees, saturation and lightness in percent, as paint programs show a colour: those of
+// the selection's average (its one colour, when alone). Each track shows the colours its places
+// would give the selection.
+const SLIDERS = ["hue", "saturation", "lightness"];
+
+function showSliders([hue, saturation, lightness]) {
+  $("hue").value = String(Math.round(hue));
+  $("saturation").value = String(Math.round(saturation * 100));
+  $("lightness").value = String(Math.round(lightness * 100));
   showSliderValues();
 }
 
+function sliderHsl() {
+  return [Number($("hue").value), Number($("saturation").value) / 100,
+    Number($("lightness").value) / 100];
+}
+
 function showSliderValues() {
-  const [lightness, chroma, hue] = sliderTarget();
+  const [hue, saturation, lightness] = sliderHsl();
+  $("hue-value").textContent = `${Math.round(hue)}\u00b0`;
+  $("saturation-value").textContent = `${Math.round(saturation * 100)}%`;
   $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
-  $("chroma-value").textContent = chroma.toFixed(3);
-  $("hue-value").textContent = `${Math.round(hue)}°`;
+  paintTracks([hue, saturation, lightness]);
+}
+
+function paintTracks(hsl) {
+  const stops = { hue: [0, 360, 12], saturation: [0, 1, 4], lightness: [0, 1, 10] };
+  SLIDERS.forEach((id, place) => {
+    const [from, to, steps] = stops[id];
+    const colours = [];
+    for (let step = 0; step <= steps; step += 1) {
+      const at = [...hsl];
+      at[place] = from + ((to - from) * step) / steps;
+      colours.push(hexOfRgb(rgbOfHsl(code, at)));
+    }
+    $(id).style.background = `linear-gradient(to right, ${colours.join(", ")})`;
+  });
 }
 
 // Shows the selection's colours as `compute` moves them from where the change began; nothing
@@ -427,11 +343,39 @@ function preview(compute) {
   document.body.dataset.changeMilliseconds = String(performance.now() - started);
 }
 
-function commit() {
+// The selection moved to a colour, as the colour control, the sliders and the choices move it;
+// what that took beyond the move is said.
+function previewColour(rgb) {
+  preview((colours) => recolourTo(code, colours, rgb));
+  const { broughtIntoSrgb, narrowed } = lastAdjustments(code);
+  const said = [];
+  if (narrowed) said.push("the shades' spread of lightness was narrowed to fit between black and white");
+  if (broughtIntoSrgb > 0) {
+    said.push(`${broughtIntoSrgb} of the ${view.selected.size} colours lost some saturation to ` +
+      "fit what a screen shows");
+  }
+  $("adjusted").textContent = said.length ? `To reach ${hexOfRgb(rgb)}, ${said.join(", and ")}.`
+    : "";
+}
+
+// A step of the history. Steps with the same `mergeKey` in quick succession (a run of key presses
+// on a slider) are one step.
+const MERGE_MILLISECONDS = 2000;
+
+function commit(mergeKey = null) {
   if (!view || sameColours(view.table, view.history[view.at])) return;
-  view.history.splice(view.at + 1);
-  view.history.push(view.table.slice());
-  view.at = view.history.length - 1;
+  const now = performance.now();
+  const last = view.lastCommit;
+  const merging = mergeKey !== null && last && last.key === mergeKey &&
+    now - last.time < MERGE_MILLISECONDS && view.at === view.history.length - 1 && view.at > 0;
+  if (merging) {
+    view.history[view.at] = view.table.slice();
+  } else {
+    view.history.splice(view.at + 1);
+    view.history.push(view.table.slice());
+    view.at = view.history.length - 1;
+  }
+  view.lastCommit = { key: mergeKey, time: now };
   historyMoved();
 }
 
@@ -444,15 +388,21 @@ function historyMoved() {
   showHistoryButtons();
 }
 
-function sliderTarget() {
-  return [Number($("lightness").value), Number($("chroma").value), Number($("hue").value)];
-}
-
 $("colour").addEventListener("input", () => {
   $("colour-text").value = $("colour").value;
-  preview((colours) => recolourTo(code, colours, rgbOfHex($("colour").value)));
+  previewColour(rgbOfHex($("colour").value));
 });
-$("colour").addEventListener("change", commit);
+$("colour").addEventListener("change", () => commit());
+
+// The colour field, reached from the counter by the key C, gives the focus back after Enter.
+let returnFocusTo = null;
+
+function chooseColourFrom(element) {
+  if (view.selected.size === 0) return;
+  returnFocusTo = element;
+  $("colour-text").focus();
+  $("colour-text").select();
+}
 
 $("colour-text").addEventListener("change", () => {
   const rgb = rgbOfHex($("colour-text").value);
@@ -463,16 +413,21 @@ $("colour-text").addEventListener("change", () => {
     return;
   }
   $("colour").value = hexOfRgb(rgb);
-  preview((colours) => recolourTo(code, colours, rgb));
+  previewColour(rgb);
   commit();
+  if (returnFocusTo) returnFocusTo.focus({ preventScroll: true });
+  returnFocusTo = null;
+});
+$("colour-text").addEventListener("blur", () => {
+  returnFocusTo = null;
 });
 
-for (const id of ["hue", "chroma", "lightness"]) {
+for (const id of SLIDERS) {
   $(id).addEventListener("input", () => {
-    preview((colours) => adjustTo(code, colours, sliderTarget()));
+    previewColour(rgbOfHsl(code, sliderHsl()));
     showSliderValues();
   });
-  $(id).addEventListener("change", commit);
+  $(id).addEventListener("change", () => commit(id));
 }
 
 // --- History -------------------------------------------------------------------------------

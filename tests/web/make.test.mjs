@@ -273,8 +273,8 @@ test("views show the counter in values and as a deuteranope sees it, never the d
     await page.dblclick(cell(16));
     await page.fill("#colour-text", "#5f7828");
     await page.press("#colour-text", "Enter");
-    await page.click(cell(5), { modifiers: ["Shift"] });
-    await page.click(cell(6), { modifiers: ["Shift"] });
+    await page.click(cell(5), { modifiers: ["Control"] });
+    await page.click(cell(6), { modifiers: ["Control"] });
     assert.equal(await page.textContent("#view-note"), "", "nothing to say in the normal view");
     await page.selectOption("#view", "deuteranopia");
     assert.match(await page.textContent("#view-note"), /^Shown as deuteranopes see them .*, parts you selected look alike: entries 5–6 and entries 16–29 \(their mean colours lie closer than 0\.05 in OKLab\)/);

@@ -103,11 +103,26 @@ test("an entry is selected by its pixel, its table cell or its swatch", async (t
 
     await page.click(cell(150));
     assert.deepEqual(await selectedEntries(page), [150], "by a table cell");
-    await page.click(cell(151), { modifiers: ["Shift"] });
-    await page.click(cell(152), { modifiers: ["Shift"] });
-    await page.click(cell(151), { modifiers: ["Shift"] });
-    assert.deepEqual(await selectedEntries(page), [150, 152], "Shift adds and takes away");
+    await page.click(cell(151), { modifiers: ["Control"] });
+    await page.click(cell(152), { modifiers: ["Control"] });
+    await page.click(cell(151), { modifiers: ["Control"] });
+    assert.deepEqual(await selectedEntries(page), [150, 152], "Ctrl adds and takes away");
     assert.match(await page.textContent("#selection"), /^2 palette entries selected \(150, 152\)/);
+    await page.click(cell(125), { modifiers: ["Shift"] });
+    assert.deepEqual(await selectedEntries(page), [125, 126, 127, 144, 145, 146, 147, 148, 149,
+      150, 151], "Shift takes the range from the last clicked, those the sheet carries");
+    await page.click(cell(160));
+    await page.click(cell(158), { modifiers: ["Shift"] });
+    await page.click(cell(162), { modifiers: ["Shift"] });
+    assert.deepEqual(await selectedEntries(page), [160, 161, 162], "from the last clicked, again");
+    // A drag over cells takes the range dragged over.
+    const box = async (entry) => page.locator(cell(entry)).boundingBox();
+    const [from, to] = [await box(166), await box(170)];
+    await page.mouse.move(from.x + 4, from.y + 4);
+    await page.mouse.down();
+    await page.mouse.move(to.x + 4, to.y + 4, { steps: 5 });
+    await page.mouse.up();
+    assert.deepEqual(await selectedEntries(page), [166, 167, 168, 169, 170], "a drag");
 
     await clickPixel(page, "#sheet", { column: 1, row: 31 }); // the single swatch of entry 252
     assert.deepEqual(await selectedEntries(page), [252], "by a swatch");
@@ -126,11 +141,12 @@ test("an entry is selected by its pixel, its table cell or its swatch", async (t
     await page.keyboard.press("Enter");
     assert.deepEqual(await selectedEntries(page), [entry], "by Enter on the pixel");
 
-    // An entry the sheet does not carry stays out of the selection and as it was.
+    // A click on an entry the sheet does not carry empties the selection, so that the next
+    // colour chosen changes nothing the artist no longer looks at; it says why.
     await page.click(cell(130));
-    assert.deepEqual(await selectedEntries(page), [entry]);
-    assert.match(await page.textContent("#selection"),
-      /^Palette entry 130 is not on the swatch sheet, so counterpal could not make a counter/);
+    assert.deepEqual(await selectedEntries(page), []);
+    assert.equal(await page.isDisabled("#colour-text"), true, "nothing left to change");
+    assert.match(await page.textContent("#selection"), /^Palette entry 130 is not on the swatch sheet, so counterpal could not make a counter with it changed; it stays as it is, and nothing is selected\.$/);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
@@ -179,13 +195,13 @@ test("one entry, a row and a hand-picked set are recoloured", async (t) => {
 
     // A hand-picked set, moved by the lightness slider.
     await page.click(cell(150));
-    await page.click(cell(200), { modifiers: ["Shift"] });
-    await page.click(cell(253), { modifiers: ["Shift"] });
+    await page.click(cell(200), { modifiers: ["Control"] });
+    await page.click(cell(253), { modifiers: ["Control"] });
     const set = [150, 200, 253];
     const lightnessBefore = (await cellColours(page, "palette-after")).filter((_, e) => set.includes(e))
       .map(lightness);
     const average = Number(await page.inputValue("#lightness"));
-    await page.fill("#lightness", String(Math.min(average + 0.15, 1)));
+    await page.fill("#lightness", String(Math.min(average + 15, 100)));
     const lightnessAfter = (await cellColours(page, "palette-after")).filter((_, e) => set.includes(e))
       .map(lightness);
     lightnessAfter.forEach((value, i) => assert.ok(value > lightnessBefore[i], `entry ${set[i]} lighter`));
@@ -315,9 +331,9 @@ test("after random edits both downloads agree with counterpal", async (t) => {
           await page.fill("#colour", hex());
         } else if (kind === 2) {
           await page.click(cell(anyCarried()));
-          await page.click(cell(anyCarried()), { modifiers: ["Shift"] });
-          await page.fill(["#hue", "#chroma", "#lightness"][Math.floor(random() * 3)],
-            String(random() * 0.3));
+          await page.click(cell(anyCarried()), { modifiers: ["Control"] });
+          await page.fill(["#hue", "#saturation", "#lightness"][Math.floor(random() * 3)],
+            String(Math.floor(random() * 100)));
         } else if (kind === 3) {
           await page.keyboard.press("Control+z");
         } else if (kind === 4) {
