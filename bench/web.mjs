@@ -7,7 +7,8 @@
 //      of the sample pair in headless Chromium is at most 20 ms;
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
 //      21 changes of a whole row is at most 16 ms (one frame); likewise a ramp over the row, a fit
-//      to a palette of 32 choices, and a change of view, each the median of 11.
+//      to a palette of 32 choices, a change of view, a part selected by a double-click on the
+//      counter, and a change of colour of 64 entries, each the median of 11.
 // Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
 // `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
 // Prints both figures against their goals; exits 1 if a goal is missed.
@@ -88,6 +89,20 @@ const views = await timesOf(`
   select.dispatchEvent(new Event("change"));`,
 (i) => ["values", "deuteranopia", "protanopia", "tritanopia", "normal"][i % 5]);
 
+const parts = await timesOf(`
+  const canvas = document.getElementById("after");
+  const box = canvas.getBoundingClientRect();
+  canvas.dispatchEvent(new MouseEvent("dblclick", { bubbles: true,
+    clientX: box.left + (value + 0.5) * box.width / 64, clientY: box.top + 2.5 * box.height / 34 }));`,
+(i) => 2 + (i % 5));
+await tab.click('#palette-after [data-entry="2"]');
+await tab.click('#palette-after [data-entry="65"]', { modifiers: ["Shift"] });
+const sixtyFours = await timesOf(`
+  const control = document.getElementById("colour");
+  control.value = value;
+  control.dispatchEvent(new Event("input", { bubbles: true }));`,
+(i) => `#${(0x402010 + i * 0x030507).toString(16)}`);
+
 // Each opening in a fresh tab: the module compiled anew.
 const readies = [];
 for (let opening = 0; opening < OPENINGS; opening += 1) {
@@ -122,7 +137,8 @@ console.log(`a change of a row's colour to the next frame, median of ${CHANGES}:
   `goal <= ${CHANGE_GOAL} ms): ${changeMet ? "met" : "MISSED"}`);
 let makesMet = true;
 for (const [what, found] of [["a ramp over a row", ramps], ["a fit to 32 choices", fits],
-  ["a change of view", views]]) {
+  ["a change of view", views], ["a part selected", parts],
+  ["a change of colour of 64 entries", sixtyFours]]) {
   const median = medianOf(found);
   makesMet &&= median <= CHANGE_GOAL;
   console.log(`${what} to the next frame, median of ${MAKES}: ${median.toFixed(1)} ms ` +

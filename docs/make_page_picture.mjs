@@ -1,6 +1,7 @@
 // Takes the pictures of the page that the guide shows, from the sample pair:
-//   docs/page_recolour.png  a recolouring in progress: the third row of the left grid selected
-//                           and turned red, the pointer on one of its pixels;
+//   docs/page_recolour.png  a recolouring from the prototype alone: the green uniform, selected
+//                           by a double-click, made dark blue with its shading kept, and the
+//                           trim made gold, the pointer resting on the uniform;
 //   docs/page_ramp.png      a row of the uniform made a ramp from a dark blue to a light gold;
 //   docs/page_views.png     the new counter as it is, in values alone, and as deuteranopes and
 //                           protanopes see it, side by side.
@@ -23,15 +24,23 @@ const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox"] });
 const tab = await browser.newPage({ viewport: { width: 1280, height: 1400 } });
 await tab.goto(pathToFileURL(page).href);
-await tab.setInputFiles("#files", files);
+// Giving the pair after the recolouring: yes, start over.
+tab.on("dialog", (dialog) => dialog.accept());
+
+// The pixel at `column`, `row` of the new counter, on the screen.
+async function pixel(column, row) {
+  const box = await tab.locator("#after").boundingBox();
+  return [box.x + (column + 0.5) * (box.width / 64), box.y + (row + 0.5) * (box.height / 34)];
+}
+
+await tab.setInputFiles("#files", files[1]);
 await tab.waitForSelector("#result:not([hidden])");
-await tab.dblclick('#palette-after [data-entry="30"]');
-await tab.fill("#colour-text", "#c0392b");
-await tab.press("#colour-text", "Enter");
-await tab.fill("#lightness", "0.62");
-const box = await tab.locator("#after").boundingBox();
-await tab.mouse.move(box.x + 3.5 * (box.width / 64), box.y + 12.5 * (box.height / 34));
-// In the page's own coordinates, whatever it has scrolled.
+await tab.mouse.dblclick(...await pixel(2, 2));
+await tab.fill("#colour", "#1f3a70");
+await tab.mouse.dblclick(...await pixel(0, 0));
+await tab.fill("#colour", "#d4af37");
+await tab.mouse.dblclick(...await pixel(2, 2));
+await tab.mouse.move(...await pixel(12, 20));
 // From the top of one element to the bottom of another, in the page's own coordinates, whatever
 // it has scrolled.
 async function shoot(name, fromId, toId) {
@@ -43,7 +52,8 @@ async function shoot(name, fromId, toId) {
 }
 await shoot("page_recolour.png", "result-heading", "editor");
 
-await tab.click("#undo");
+await tab.setInputFiles("#files", files);
+await tab.waitForSelector("#result:not([hidden])");
 await tab.dblclick('#palette-after [data-entry="44"]');
 await tab.fill("#ramp-dark", "#141c3c");
 await tab.fill("#ramp-light", "#f2e2a4");

@@ -268,3 +268,36 @@ test("a ramp, a fit to the artist's choices and a view of colour vision", async 
     assert.deepEqual(messages, [], "no error or warning");
   });
 });
+
+test("a part selected by a double-click takes a colour, and counterpal agrees", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.prototype]);
+    const entries = fileEntries(sample.prototype.bytes);
+    const uniform = [...new Set(entries.flat())].filter((e) => e >= 10 && e <= 73)
+      .sort((a, b) => a - b);
+    const box = await (await page.$("#after")).boundingBox();
+    await page.mouse.click(box.x + 2.5 * (box.width / 64), box.y + 2.5 * (box.height / 34),
+      { count: 2 });
+    await page.waitForFunction((count) => document.querySelectorAll("#palette-after .selected")
+      .length === count, {}, uniform.length);
+    assert.deepEqual(await page.$$eval("#palette-after .selected",
+      (cells) => cells.map((c) => Number(c.dataset.entry))), uniform, "the whole uniform");
+    await page.$eval("#colour-text", (field) => { field.value = ""; });
+    await page.type("#colour-text", "#1f3a70");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("undo").disabled);
+    const counter = (await linkBytes(page, "#download-counter")).bytes;
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counter, "counterpal gives the counter offered");
+    const table = colourTable(counter);
+    const before = colourTable(sample.prototype.bytes);
+    for (let entry = 0; entry < 256; entry += 1) {
+      const changed = String(table[entry]) !== String(before[entry]);
+      assert.equal(changed, uniform.includes(entry), `entry ${entry}`);
+    }
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
