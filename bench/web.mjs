@@ -2,7 +2,7 @@
 //   1. from opening counterpal.html to its being ready for files (the module compiled), measured
 //      inside the page from the navigation's start, the median of 11 openings is at most 100 ms:
 //      that, not the file's size, is what the artist waits for; the size is reported, and kept
-//      under 256 KB so that it does not grow unseen;
+//      under 320 KB so that it does not grow unseen;
 //   2. from the files given to the result shown, measured inside the page, the median of 20 runs
 //      of the sample pair in headless Chromium is at most 20 ms;
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
@@ -21,7 +21,7 @@ import { chromium } from "playwright-core";
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const page = resolve(process.argv[2] ?? join(repo, "build-web", "counterpal.html"));
 const RUNS = 20;
-const SIZE_GOAL = 256 * 1000;
+const SIZE_GOAL = 320 * 1000;
 const OPENINGS = 11;
 const READY_GOAL = 100;
 const MAKES = 11;
@@ -103,6 +103,20 @@ const sixtyFours = await timesOf(`
   control.dispatchEvent(new Event("input", { bubbles: true }));`,
 (i) => `#${(0x402010 + i * 0x030507).toString(16)}`);
 
+// The work kept in the browser's storage: a change saved, then a reload and the work restored.
+const saves = [];
+for (let i = 0; i < MAKES; i += 1) {
+  await tab.evaluate(() => delete document.body.dataset.saveMilliseconds);
+  await tab.fill("#colour-text", `#${(0x204060 + i * 0x010203).toString(16)}`);
+  await tab.press("#colour-text", "Enter");
+  await tab.waitForFunction(() => document.body.dataset.saveMilliseconds !== undefined);
+  saves.push(Number(await tab.evaluate(() => document.body.dataset.saveMilliseconds)));
+}
+await tab.reload();
+await tab.getByRole("button", { name: "Restore" }).first().click();
+await tab.waitForFunction(() => document.body.dataset.restoreMilliseconds !== undefined);
+const restored = Number(await tab.evaluate(() => document.body.dataset.restoreMilliseconds));
+
 // Each opening in a fresh tab: the module compiled anew.
 const readies = [];
 for (let opening = 0; opening < OPENINGS; opening += 1) {
@@ -144,4 +158,7 @@ for (const [what, found] of [["a ramp over a row", ramps], ["a fit to 32 choices
   console.log(`${what} to the next frame, median of ${MAKES}: ${median.toFixed(1)} ms ` +
     `(goal <= ${CHANGE_GOAL} ms): ${median <= CHANGE_GOAL ? "met" : "MISSED"}`);
 }
+console.log(`a change saved in the browser's storage, median of ${MAKES}: ` +
+  `${medianOf(saves).toFixed(1)} ms (in the background: nothing waits for it); the work ` +
+  `restored after a reload: ${restored.toFixed(1)} ms`);
 process.exit(readyMet && sizeMet && timeMet && changeMet && makesMet ? 0 : 1);

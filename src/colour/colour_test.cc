@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "colour/test_colours.h"
+
 namespace counterpal::colour {
 namespace {
 
-std::string text(Rgb colour) {
-  return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-         std::to_string(colour.blue);
-}
+using testing::text;
 
 double hueDistance(double first, double second) {
   const double apart = std::fmod(std::abs(first - second), 360.0);
@@ -126,6 +125,7 @@ const std::vector<Rgb> kSampleUniform{
 // Shades as paint programs make them: `count` steps from `dark` to `light`, channel by channel.
 std::vector<Rgb> stepped(Rgb dark, Rgb light, int count) {
   std::vector<Rgb> row;
+  row.reserve(static_cast<std::size_t>(count));
   const auto between = [&](std::uint8_t from, std::uint8_t to, int i) {
     return static_cast<std::uint8_t>(from + (to - from) * i / (count - 1));
   };

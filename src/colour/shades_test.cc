@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "colour/test_colours.h"
+
 namespace counterpal::colour {
 namespace {
 
-std::string text(Rgb colour) {
-  return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-         std::to_string(colour.blue);
-}
+using testing::text;
 
 double apart(Rgb first, Rgb second) {
   const Lab one = labOf(first);

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "colour/test_colours.h"
+
 namespace counterpal::colour {
 namespace {
 
-std::string text(Rgb colour) {
-  return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-         std::to_string(colour.blue);
-}
+using testing::text;
 
 TEST(Vision, SeesThePrimariesAsTheModelsMatricesGive) {
   // The severity 1.0 matrices of Machado, Oliveira and Fernandes (2009) on linear sRGB, worked

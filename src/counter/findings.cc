@@ -218,18 +218,20 @@ std::string wrongDepth(std::span<const NamedInput> inputs, std::uint8_t role) {
   return sentence(finding, sheetWanted ? kSaveSheet : kGivePrototype);
 }
 
-// "3254 bytes", "12 MB", "1.2 GB": as a file manager shows a size, in units of 1000.
+// "3254 bytes", "12 MB", "1.2 GB": as a file manager shows a size, in units of 1000, rounded to
+// a tenth before the unit is chosen, so that 999,960,000 bytes are "1 GB", not "1000 MB".
 std::string sizeOf(std::uint64_t bytes) {
   constexpr std::uint64_t kThousand = 1000;
   if (bytes < kThousand * kThousand) return number(static_cast<std::int64_t>(bytes)) + " bytes";
   const char* units[] = {"MB", "GB", "TB"};
   std::uint64_t scale = kThousand * kThousand;
   std::size_t unit = 0;
-  while (unit + 1 < std::size(units) && bytes >= scale * kThousand) {
+  const auto tenthsAt = [&] { return (bytes * 10 + scale / 2) / scale; };
+  while (unit + 1 < std::size(units) && tenthsAt() >= kThousand * 10) {
     scale *= kThousand;
     ++unit;
   }
-  const std::uint64_t tenths = (bytes * 10 + scale / 2) / scale;
+  const std::uint64_t tenths = tenthsAt();
   std::string text = number(static_cast<std::int64_t>(tenths / 10));
   if (tenths % 10 != 0) {
     text += '.';
@@ -252,6 +254,15 @@ std::string unreadFindingOf(std::string_view name, std::optional<std::uint64_t> 
   return file + " is " + sizeOf(*size) + ", more than this page can hold (it takes files of up " +
          "to " + sizeOf(largest) + "), and a counter is a few kilobytes. Check that it is the " +
          "file you meant; the counterpal program reads a file of any size.";
+}
+
+std::string twoPrototypesFinding(std::string_view first, std::string_view second,
+                                 bool identical) {
+  const std::string both = std::string(first) + " and " + std::string(second);
+  return (identical ? both + " are the same file: one prototype, given twice"
+                    : both + " are both prototypes (8 bits per pixel)") +
+         ". A swatch sheet is missing: give the sheet you painted (or the swatch_NEW.bmp that "
+         "counterpal-extract makes of the prototype) together with one prototype.";
 }
 
 std::string findingOf(Failure failure, std::span<const NamedInput> inputs) {

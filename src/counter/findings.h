@@ -30,6 +30,10 @@ std::string findingOf(Failure failure, std::span<const NamedInput> inputs);
 // a file that is no 8-bit BMP: what the other is, and that the prototype is missing.
 std::string sheetWithoutPrototypeFinding(std::string_view sheetName, const NamedInput* other);
 
+// Two 8-bit counters and no sheet: the same file given twice (`identical`), or two prototypes, as
+// the artist answered when asked which one is the sheet.
+std::string twoPrototypesFinding(std::string_view first, std::string_view second, bool identical);
+
 // Why a file given to the page was not read: larger than `largest` bytes (its size given), or a
 // read the browser could not finish (size nothing).
 std::string unreadFindingOf(std::string_view name, std::optional<std::uint64_t> size,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,37 @@ TEST(FindingOf, SaysWhatTheCheckFoundInPlainWords) {
   }
 }
 
+// A file of the wrong size is told the step for what it was meant as: a prototype to give the
+// game's own counter, a sheet to keep its size. Alone or beside the other, in either order.
+TEST(FindingOf, GivesEachFileOfTheWrongSizeItsOwnStep) {
+  const ByteBuffer wide = withField(kPrototype, 18, 65);
+  const ByteBuffer high = withField(kPrototype, 22, 35);
+  const ByteBuffer wideSheet = withField(kSheet, 18, 65);
+  const ByteBuffer highSheet = withField(kSheet, 22, 35);
+  const struct {
+    const char* what;
+    std::vector<ByteBuffer> files;
+    std::string step;
+  } cases[] = {
+      {"a prototype 65 wide, alone", {wide}, kGivePrototype},
+      {"a prototype 35 high, alone", {high}, kGivePrototype},
+      {"a prototype 65 wide, after the sheet", {kSheet, wide}, kGivePrototype},
+      {"a prototype 35 high, before the sheet", {high, kSheet}, kGivePrototype},
+      {"a sheet 65 wide, before the prototype", {wideSheet, kPrototype}, kKeepSize},
+      {"a sheet 35 high, after the prototype", {kPrototype, highSheet}, kKeepSize},
+  };
+  for (const auto& c : cases) {
+    std::vector<NamedInput> inputs;
+    for (const ByteBuffer& file : c.files) inputs.push_back({"f.bmp", file});
+    const std::optional<Failure> failure = c.files.size() == 1
+                                               ? checkPrototype(c.files[0])
+                                               : checkCounters(c.files[0], c.files[1]);
+    ASSERT_TRUE(failure.has_value()) << c.what;
+    const std::string finding = findingOf(*failure, inputs);
+    EXPECT_TRUE(finding.ends_with(" " + c.step)) << c.what << ": " << finding;
+  }
+}
+
 // Findings that quote an offset or a count take it from the file's own header, so each is
 // checked for the classic header and the longest one paint programs write. The steps that follow
 // are the table's above.
@@ -202,10 +234,25 @@ TEST(UnreadFindingOf, SaysWhyThePageReadNoFile) {
             unreadFindingOf("b", 2'147'483'648, kLargest));
   EXPECT_EQ("b is 300 MB, more than this page can hold (it takes files of up to 256 MB)" + check,
             unreadFindingOf("b", 300'000'000, kLargest));
+  // Rounded before the unit is chosen.
+  EXPECT_EQ("b is 1 GB, more than this page can hold (it takes files of up to 256 MB)" + check,
+            unreadFindingOf("b", 999'960'000, kLargest));
+  EXPECT_EQ("b is 999.9 MB, more than this page can hold (it takes files of up to 256 MB)" + check,
+            unreadFindingOf("b", 999'940'000, kLargest));
   EXPECT_EQ(
       "This browser could not read b to its end (it may have been moved or changed since "
       "you gave it). Give it again.",
       unreadFindingOf("b", std::nullopt, kLargest));
+}
+
+TEST(TwoPrototypesFinding, NamesBothAndSaysTheSheetIsMissing) {
+  const std::string missing =
+      ". A swatch sheet is missing: give the sheet you painted (or the swatch_NEW.bmp that "
+      "counterpal-extract makes of the prototype) together with one prototype.";
+  EXPECT_EQ("a.bmp and a copy.bmp are the same file: one prototype, given twice" + missing,
+            twoPrototypesFinding("a.bmp", "a copy.bmp", true));
+  EXPECT_EQ("a.bmp and b.bmp are both prototypes (8 bits per pixel)" + missing,
+            twoPrototypesFinding("a.bmp", "b.bmp", false));
 }
 
 TEST(FindingOf, SaysWhyAPrototypeAloneCannotGiveItsSheet) {

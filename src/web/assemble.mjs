@@ -12,7 +12,8 @@ import { join } from "node:path";
 
 const [folder, loaderPath, wasmPath, readmePath, cmarkGfm, outputPath] = process.argv.slice(2);
 const SCRIPT_PARTS = [
-  "counter_code.js", "draw.js", "edit.js", "select.js", "make.js", "files.js",
+  "counter_code.js", "draw.js", "edit.js", "select.js", "make.js", "versions.js", "keep.js",
+  "files.js",
 ];
 const read = (path) => readFileSync(path, "utf8");
 

@@ -321,6 +321,18 @@ function paletteFile(module, table, format) {
   return bytes;
 }
 
+// One .zip holding `files` ({ name, bytes }), stored.
+function zipOf(module, files) {
+  for (const file of files) {
+    const nameAt = copyString(module, file.name);
+    const at = copyIn(module, file.bytes);
+    module._cp_zip_add(nameAt, at, file.bytes.length);
+    [nameAt, at].forEach((pointer) => module._free(pointer));
+  }
+  const zipAt = module._cp_zip();
+  return bytesAt(module, zipAt, module._cp_zip_size());
+}
+
 // A swatch sheet as the artist saved it (PNG, or a BMP of any kind) as the 24-bit sheet of its
 // pixels, with what it was read as; or why it cannot be one.
 function readSheet(module, name, bytes) {

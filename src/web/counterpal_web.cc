@@ -10,9 +10,14 @@
 //   int cp_wrong_count()
 //       The outcome of any other number of files: 1, with the argument line.
 //   int cp_unread(int input, double size)
-//       The outcome of a file the page did not read, input 0 or 1 in the order given: 1, with the
-//       console programs' read-failure line for it and a finding; `size` is its size when it is
-//       larger than cp_largest_file(), or -1 when the browser could not read it to its end.
+//       The outcome of a file the page did not read, input 0 or 1 in the order given: 1, with a
+//       finding and no console line (the console programs read the file, and what they would
+//       print of it is not known here); `size` is its size when it is larger than
+//       cp_largest_file(), or -1 when the browser could not read it to its end.
+//   void cp_two_prototypes(int identical)
+//       The finding for two 8-bit counters given without a sheet, named by cp_set_names: the same
+//       file twice (identical 1), or two the artist says are both prototypes; the lines are left
+//       as they were.
 //   double cp_largest_file()      the largest file the page reads, in bytes
 //   void cp_sheet_without_prototype(const uint8_t* other, size_t otherSize)
 //       The finding for a saved sheet (a PNG) the page read, named first by cp_set_names, given
@@ -101,6 +106,11 @@
 //   int cp_bmp_bits(const uint8_t* file, size_t size)  a BMP's bits per pixel; 0 for no BMP
 //   int cp_is_png(const uint8_t* file, size_t size)    1 for a PNG, else 0
 //
+// A .zip of files, stored, for one download:
+//   void cp_zip_add(const char* name, const uint8_t* bytes, size_t size)   adds a file (UTF-8 name)
+//   const uint8_t* cp_zip()       the archive of the files added since the last call, which
+//                                 starts the next; cp_zip_size() its length
+//
 // At any time:
 //   void cp_set_names(const char* first, const char* second)  the names findings use (UTF-8)
 //   const int32_t* cp_swatches()  cp_swatch_count() records of four numbers, in palette order:
@@ -130,6 +140,7 @@
 #include "counter/swatch.h"
 #include "formats/palette_files.h"
 #include "formats/png.h"
+#include "formats/zip.h"
 #include "outputs.h"
 
 namespace counterpal {
@@ -156,6 +167,8 @@ std::array<std::string, 2> names{"first file", "second file"};
 ByteBuffer paletteFile;
 std::string keptEntries;
 colour::Adjustments adjustments;
+std::vector<zip::File> zipFiles;
+ByteBuffer zipArchive;
 
 int refuse(Failure failure, std::span<const NamedInput> inputs) {
   outcome.lines = std::string(messageOf(failure)) + "\n";
@@ -501,12 +514,29 @@ EMSCRIPTEN_KEEPALIVE int cp_wrong_count() {
 EMSCRIPTEN_KEEPALIVE int cp_unread(int input, double size) {
   outcome = {};
   const std::size_t at = input == 0 ? 0 : 1;
-  const Failure failure = at == 0 ? Failure::kReadFirstInput : Failure::kReadSecondInput;
-  outcome.lines = std::string(messageOf(failure)) + names[at] + "\n";
   const std::optional<std::uint64_t> bytes =
       size < 0 ? std::nullopt : std::optional(static_cast<std::uint64_t>(size));
   outcome.finding = unreadFindingOf(names[at], bytes, kLargestFile);
   return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_two_prototypes(int identical) {
+  outcome.finding = twoPrototypesFinding(names[0], names[1], identical != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_zip_add(const char* name, const std::uint8_t* bytes,
+                                     std::size_t size) {
+  zipFiles.push_back({name, bytesOf(bytes, size)});
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* cp_zip() {
+  zipArchive = zip::stored(zipFiles);
+  zipFiles.clear();
+  return zipArchive.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t cp_zip_size() {
+  return zipArchive.size();
 }
 
 EMSCRIPTEN_KEEPALIVE void cp_sheet_without_prototype(const std::uint8_t* other,

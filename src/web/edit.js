@@ -20,7 +20,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
     run, prototype, given, entries, sheetImage, sheet,
     table: given.slice(),
     before: tableOf(prototype, run.paletteStart),
-    history: [given.slice()],
+    history: [{ table: given.slice(), label: "the colours given" }],
     at: 0,
     saved: given.slice(),
     selected: new Set(),
@@ -30,6 +30,9 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
     pointedEntry: null, // outlined on the new counter: pointed at on the sheet or a table
     pointedCell: 0, // where the keys move from in the colour tables
     urls: [],
+    versions: [],
+    comparing: null, // the version shown in place of the current colours
+    workId: `${Date.now()}-${Math.random().toString(36).slice(2)}`, // its place in storage
   };
   fillPalette($("palette-before"), view.before);
   if (viewName !== "normal") drawBefore();
@@ -39,6 +42,7 @@ function startEditing({ run, prototype, given, entries, sheetImage, sheet, lines
   drawEdits();
   offerDownloads(lines);
   showHistoryButtons();
+  showVersions();
 }
 
 function stopEditing() {
@@ -49,8 +53,9 @@ function stopEditing() {
   hideCursors();
 }
 
+// Changes neither downloaded nor kept in the browser's storage, which would be lost.
 function hasUnsavedChanges() {
-  return view !== null && !sameColours(view.table, view.saved);
+  return view !== null && !sameColours(view.table, view.saved) && !isKept();
 }
 
 function sameColours(first, second) {
@@ -74,7 +79,11 @@ const outlined = () => $("show-outlines").checked;
 
 function drawAfter() {
   if (!view.entries) return;
-  const table = shownTable(view.table);
+  const compared = view.versions[view.comparing];
+  const table = shownTable(compared ? compared.table : view.table);
+  $("after-figure").classList.toggle("comparing", Boolean(compared));
+  $("comparing").textContent = compared ? `Showing \u201c${compared.name}\u201d, not the ` +
+    "current colours: press Compare again to go back." : "";
   drawCounter($("after"), view.entries, table, outlined() ? view.selected : new Set(),
     outlined() ? view.pointedEntry : null);
   drawActual($("after-actual"), view.entries, table);
@@ -362,21 +371,29 @@ function previewColour(rgb) {
 // on a slider) are one step.
 const MERGE_MILLISECONDS = 2000;
 
-function commit(mergeKey = null) {
-  if (!view || sameColours(view.table, view.history[view.at])) return;
+// `label` says what the step did, in the history list.
+function commit(label, mergeKey = null) {
+  if (!view || sameColours(view.table, view.history[view.at].table)) return;
   const now = performance.now();
   const last = view.lastCommit;
   const merging = mergeKey !== null && last && last.key === mergeKey &&
     now - last.time < MERGE_MILLISECONDS && view.at === view.history.length - 1 && view.at > 0;
+  const step = { table: view.table.slice(), label };
   if (merging) {
-    view.history[view.at] = view.table.slice();
+    view.history[view.at] = step;
   } else {
     view.history.splice(view.at + 1);
-    view.history.push(view.table.slice());
+    view.history.push(step);
     view.at = view.history.length - 1;
   }
   view.lastCommit = { key: mergeKey, time: now };
   historyMoved();
+}
+
+// "entry 40", "entries 10–73": the selection, for a step's label.
+function selectionLabel() {
+  const entries = selectedEntries();
+  return `${entries.length === 1 ? "entry" : "entries"} ${runsOf(entries)}`;
 }
 
 function historyMoved() {
@@ -386,13 +403,15 @@ function historyMoved() {
   drawEdits();
   offerDownloads();
   showHistoryButtons();
+  keepWork();
 }
 
 $("colour").addEventListener("input", () => {
   $("colour-text").value = $("colour").value;
   previewColour(rgbOfHex($("colour").value));
 });
-$("colour").addEventListener("change", () => commit());
+$("colour").addEventListener("change", () =>
+  commit(`${selectionLabel()} \u2192 ${$("colour").value}`));
 
 // The colour field, reached from the counter by the key C, gives the focus back after Enter.
 let returnFocusTo = null;
@@ -414,7 +433,7 @@ $("colour-text").addEventListener("change", () => {
   }
   $("colour").value = hexOfRgb(rgb);
   previewColour(rgb);
-  commit();
+  commit(`${selectionLabel()} \u2192 ${hexOfRgb(rgb)}`);
   if (returnFocusTo) returnFocusTo.focus({ preventScroll: true });
   returnFocusTo = null;
 });
@@ -427,36 +446,57 @@ for (const id of SLIDERS) {
     previewColour(rgbOfHsl(code, sliderHsl()));
     showSliderValues();
   });
-  $(id).addEventListener("change", () => commit(id));
+  $(id).addEventListener("change", () =>
+    commit(`${selectionLabel()}: ${id} ${$(`${id}-value`).textContent}`, id));
 }
 
 // --- History -------------------------------------------------------------------------------
 
-function undo() {
-  if (!view || view.at === 0) return;
-  view.at -= 1;
-  view.table = view.history[view.at].slice();
+// Goes to a step of the history: Undo and Redo walk the list one step at a time.
+function goTo(step) {
+  if (!view || step < 0 || step >= view.history.length || step === view.at) return;
+  view.at = step;
+  view.table = view.history[step].table.slice();
+  view.lastCommit = null;
   historyMoved();
 }
 
-function redo() {
-  if (!view || view.at === view.history.length - 1) return;
-  view.at += 1;
-  view.table = view.history[view.at].slice();
-  historyMoved();
-}
+const undo = () => view && goTo(view.at - 1);
+const redo = () => view && goTo(view.at + 1);
 
 function backToGiven() {
   if (!view) return;
   view.table = view.given.slice();
-  commit();
+  commit("back to the colours given");
 }
 
 function showHistoryButtons() {
   $("undo").disabled = view.at === 0;
   $("redo").disabled = view.at === view.history.length - 1;
   $("reset").disabled = sameColours(view.table, view.given);
+  showHistoryList();
 }
+
+// Every step, oldest first, each a button that goes back (or forward) to it.
+function showHistoryList() {
+  const items = view.history.map((step, i) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = step.label;
+    button.dataset.step = String(i);
+    if (i === view.at) button.setAttribute("aria-current", "step");
+    const item = document.createElement("li");
+    item.append(button);
+    return item;
+  });
+  $("history").replaceChildren(...items);
+  $("history").children[view.at]?.scrollIntoView({ block: "nearest" });
+}
+
+$("history").addEventListener("click", (event) => {
+  const button = event.target.closest("button[data-step]");
+  if (button) goTo(Number(button.dataset.step));
+});
 
 $("undo").addEventListener("click", undo);
 $("redo").addEventListener("click", redo);
@@ -477,30 +517,44 @@ document.addEventListener("keydown", (event) => {
 
 // --- Taking it away ------------------------------------------------------------------------
 
-// Both files, made by the counter code from the table as it stands: the sheet by the extraction,
-// the counter by the splice of that sheet into the prototype, as counterpal would.
+// Every file of a colour table, made by the counter code: the sheet by the extraction (into the
+// artist's own sheet, when there is one), the counter by the splice of that sheet into the
+// prototype, as counterpal would, and the palette files.
+function filesOf(table) {
+  const pair = recolouredPair(code, view.prototype, table, view.sheet);
+  const files = [
+    { link: "download-counter", name: "counter_NEW.bmp", bytes: pair.counter, type: "image/bmp" },
+    { link: "download-sheet", name: "swatch_NEW.bmp", bytes: pair.sheet, type: "image/bmp" },
+  ];
+  for (const link of document.querySelectorAll("a[data-format]")) {
+    files.push({ link: link.id, name: link.download, type: "application/octet-stream",
+      bytes: paletteFile(code, table, Number(link.dataset.format)) });
+  }
+  return { files, lines: pair.lines };
+}
+
+// A file offered by a link, its address kept to be let go with the next.
+function offer(link, bytes, type, urls) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  urls.push(url);
+  link.href = url;
+}
+
+// Everything of the table as it stands, each file on its own and all in one .zip: a browser asks
+// before a page's eleventh download, and an afternoon of recolouring would meet that question.
 function offerDownloads(lines) {
-  const pair = recolouredPair(code, view.prototype, view.table, view.sheet);
+  const made = filesOf(view.table);
   view.urls.forEach((url) => URL.revokeObjectURL(url));
   view.urls = [];
-  const offer = (id, bytes, type) => {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    view.urls.push(url);
-    $(id).href = url;
-  };
-  offer("download-counter", pair.counter, "image/bmp");
-  offer("download-sheet", pair.sheet, "image/bmp");
-  for (const link of document.querySelectorAll("a[data-format]")) {
-    offer(link.id, paletteFile(code, view.table, Number(link.dataset.format)),
-      "application/octet-stream");
-  }
-  $("lines").textContent = (lines ?? pair.lines).join("\n");
-  $("downloads-hint").textContent = view.at === 0
+  for (const file of made.files) offer($(file.link), file.bytes, file.type, view.urls);
+  offer($("download-all"), zipOf(code, made.files), "application/zip", view.urls);
+  $("lines").textContent = (lines ?? made.lines).join("\n");
+  $("downloads-hint").textContent = sameColours(view.table, view.given)
     ? "counterpal gives this counter from this swatch sheet and your prototype."
     : "With your changes: counterpal gives this counter from this swatch sheet and your prototype.";
 }
 
-for (const id of ["download-counter", "download-sheet"]) {
+for (const id of ["download-counter", "download-sheet", "download-all"]) {
   $(id).addEventListener("click", () => {
     if (view) view.saved = view.table.slice();
   });

@@ -19,6 +19,8 @@ async function takeFiles(fileList) {
     return;
   }
   const started = performance.now();
+  // Work kept in storage is not lost: it is offered back beside the new files.
+  const setAside = view !== null && isKept();
   startOver();
   code = await counterCode;
   const names = files.map((file) => file.name);
@@ -26,6 +28,7 @@ async function takeFiles(fileList) {
   const inputs = files.length === 1 || files.length === 2 ? await readAll(files, names)
     : files.map(() => new Uint8Array(0));
   if (inputs) await give(inputs, names);
+  if (setAside) await offerKeptWork();
   // Read by the benchmark: from the files given to the result shown.
   document.body.dataset.runMilliseconds = String(performance.now() - started);
 }
@@ -54,7 +57,12 @@ async function readAll(files, names) {
   return inputs;
 }
 
-async function give(inputs, names) {
+// The files as given, and the artist's answer to the question of which one is the sheet: what
+// the work kept in the browser holds, to give them again when it is restored.
+let given = null;
+
+async function give(inputs, names, answers = {}) {
+  given = { inputs, names, answers };
   const paletteAt = names.findIndex(isPaletteName);
   if (names.length === 2 && paletteAt >= 0 && !isPaletteName(names[1 - paletteAt])) {
     await givePalette(inputs, names, paletteAt);
@@ -74,6 +82,14 @@ async function give(inputs, names) {
   }
   if (names.length === 2) {
     if (bits[0] === 8 && bits[1] === 8) {
+      if (sameBytes(inputs[0], inputs[1])) {
+        refuseTwoPrototypes(inputs, names, true);
+        return;
+      }
+      if (answers.sheetAt !== undefined) {
+        await giveSavedSheet(inputs, names, answers.sheetAt);
+        return;
+      }
       askWhichIsTheSheet(inputs, names);
       return;
     }
@@ -123,21 +139,38 @@ async function giveSavedSheet(inputs, names, sheetAt) {
   });
 }
 
-// Two 8-bit BMPs: either could be a sheet saved with a colour table, so the artist says which.
+const sameBytes = (first, second) => first.length === second.length &&
+  first.every((byte, i) => byte === second[i]);
+
+// Two 8-bit counters and no sheet: the console's line for the files, and what is missing.
+function refuseTwoPrototypes(inputs, names, identical) {
+  const run = runCounterCode(code, inputs, names);
+  code._cp_two_prototypes(identical ? 1 : 0);
+  showRefusal({ lines: run.lines, finding: code.UTF8ToString(code._cp_finding()) });
+}
+
+// Two 8-bit BMPs: either could be a sheet saved with a colour table, so the artist says which,
+// or that both are prototypes.
 function askWhichIsTheSheet(inputs, names) {
   $("which-question").textContent = `Both ${names[0]} and ${names[1]} are 8-bit BMPs. The ` +
     "prototype is the game's counter; which one is the swatch sheet you painted?";
-  const answers = $("which-answers");
-  answers.replaceChildren(...names.map((name, sheetAt) => {
+  const answer = (text, act) => {
     const button = document.createElement("button");
     button.type = "button";
-    button.textContent = `${name} is the swatch sheet`;
+    button.textContent = text;
     button.addEventListener("click", async () => {
       $("which").hidden = true;
-      await giveSavedSheet(inputs, names, sheetAt);
+      await act();
     });
     return button;
-  }));
+  };
+  const answers = $("which-answers");
+  answers.replaceChildren(
+    ...names.map((name, sheetAt) => answer(`${name} is the swatch sheet`, () => {
+      given.answers.sheetAt = sheetAt;
+      return giveSavedSheet(inputs, names, sheetAt);
+    })),
+    answer("Neither: both are prototypes", () => refuseTwoPrototypes(inputs, names, false)));
   $("which").hidden = false;
   answers.firstElementChild.focus();
 }
@@ -218,7 +251,7 @@ async function applyPaletteFile(file) {
   }
   const before = view.table;
   view.table = withCarriedColours(view.table, palette.colours, view.run.swatches);
-  commit();
+  commit(`palette file ${file.name}`);
   $("notes").textContent = [
     `Applied ${file.name} as one change; Undo takes it back.`,
     keptEntries(code, file.name, palette.colours, before),

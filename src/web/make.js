@@ -29,7 +29,8 @@ function makeRamp() {
   const hueShift = Number($("ramp-hue-shift").value) || 0;
   timed("rampMilliseconds", () => {
     preview((colours) => rampOf(code, colours, dark, light, hueShift));
-    commit();
+    commit(`${selectionLabel()} \u2192 a ramp from ${hexOfRgb(dark)} to ${hexOfRgb(light)}` +
+      (hueShift ? `, bent ${hueShift}\u00b0` : ""));
   });
 }
 
@@ -77,8 +78,9 @@ function takeShadesFrom(entry) {
   }
   const source = rowOf(entry);
   const shades = coloursOfEntries(view.table, source);
+  const label = `${selectionLabel()} \u2192 the shades of entries ${runsOf(source)}`;
   preview((colours) => takeShadesOf(code, colours, shades));
-  commit();
+  commit(label);
   $("selection").textContent = `The ${view.selected.size} selected entries took the shades ` +
     `of entries ${runsOf(source)}, in order of lightness.`;
   return true;
@@ -158,14 +160,14 @@ $("choices").addEventListener("click", (event) => {
   }
   const rgb = rgbOfHex(button.dataset.colour);
   $("colour").value = button.dataset.colour;
-  preview((colours) => recolourTo(code, colours, rgb));
-  commit();
+  previewColour(rgb);
+  commit(`${selectionLabel()} \u2192 ${button.title}`);
 });
 
 $("fit-choices").addEventListener("click", () => {
   timed("fitMilliseconds", () => {
     preview((colours) => fitToChoices(code, colours, choices.colours));
-    commit();
+    commit(`${selectionLabel()} fitted to ${choices.from}`);
   });
 });
 

@@ -65,9 +65,12 @@ export function keepBlobs() {
 
 // A fresh page that records every request and every console message of note.
 // `options` are the context's own, as { hasTouch: true } for a phone.
-export async function open(browser, url, viewport = { width: 1100, height: 900 }, options = {}) {
+// `before`, if given, runs in the page before its own script, as keepBlobs does.
+export async function open(browser, url, viewport = { width: 1100, height: 900 }, options = {},
+  before = null) {
   const context = await browser.newContext({ viewport, acceptDownloads: true, ...options });
   await context.addInitScript(keepBlobs);
+  if (before) await context.addInitScript(before);
   const page = await context.newPage();
   const seen = { requests: [], messages: [] };
   page.on("request", (request) => seen.requests.push(request.url()));

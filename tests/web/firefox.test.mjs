@@ -79,6 +79,14 @@ async function give(page, paths) {
     !document.getElementById("refusal").hidden);
 }
 
+// A colour typed for one entry, selected by a click in the colour table after.
+async function typeColour(page, entry, hex) {
+  await page.click(`#palette-after [data-entry="${entry}"]`);
+  await page.$eval("#colour-text", (field) => { field.value = ""; });
+  await page.type("#colour-text", hex);
+  await page.keyboard.press("Enter");
+}
+
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
 // What the page draws: each canvas pixel by pixel against the file it shows.
@@ -169,10 +177,7 @@ test("a colour changed in the page gives downloads that agree with counterpal", 
   await withFirefox(t, async (browser, folder) => {
     const { page, messages } = await open(browser);
     await pick(page, folder, [sample.sheet, sample.prototype]);
-    await page.click('#palette-after [data-entry="40"]');
-    await page.$eval("#colour-text", (field) => { field.value = ""; });
-    await page.type("#colour-text", "#123456");
-    await page.keyboard.press("Enter");
+    await typeColour(page, 40, "#123456");
     await page.waitForFunction(() => !document.getElementById("undo").disabled);
     const counter = (await linkBytes(page, "#download-counter")).bytes;
     const sheet = (await linkBytes(page, "#download-sheet")).bytes;
@@ -298,6 +303,38 @@ test("a part selected by a double-click takes a colour, and counterpal agrees", 
       const changed = String(table[entry]) !== String(before[entry]);
       assert.equal(changed, uniform.includes(entry), `entry ${entry}`);
     }
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
+test("the work comes back after a reload, and its .zip holds every download", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.sheet, sample.prototype]);
+    await typeColour(page, 40, "#123456");
+    await page.click("#keep-version");
+    await page.waitForFunction(() => document.body.dataset.savedSteps === "2");
+    const table = await cellColours(page, "palette-after");
+    const labels = await page.$$eval("#history button", (b) => b.map((x) => x.textContent));
+
+    // Kept in storage, the work needs no question before the page goes.
+    await page.reload();
+    await page.waitForSelector("#restore:not([hidden])");
+    const [restore] = await page.$$("xpath/.//button[text()='Restore']");
+    await restore.click();
+    await page.waitForFunction(() => !document.getElementById("result").hidden &&
+      document.querySelectorAll("#history button").length === 2);
+    assert.deepEqual(await cellColours(page, "palette-after"), table, "the colours");
+    assert.deepEqual(await page.$$eval("#history button", (b) => b.map((x) => x.textContent)),
+      labels, "every step");
+    assert.equal(await page.$$eval(".version", (v) => v.length), 1, "the version");
+
+    // The .zip's files are the single downloads, as an unzip tool reads them.
+    const all = (await linkBytes(page, "#download-all")).bytes;
+    const counter = (await linkBytes(page, "#download-counter")).bytes;
+    const start = all.indexOf(Buffer.from("counter_NEW.bmp")) + "counter_NEW.bmp".length;
+    assertSameBytes(all.subarray(start, start + counter.length), counter, "stored whole");
     assert.deepEqual(messages, [], "no error or warning");
   });
 });

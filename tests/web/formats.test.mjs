@@ -229,7 +229,8 @@ test("a sheet saved as PNG, or as a BMP of 32 or 8 bits, gives counterpal's coun
       assert.equal(await page.isHidden("#which"), false);
       assert.equal(await page.isHidden("#result"), true);
       assert.deepEqual(await page.$$eval("#which-answers button", (b) => b.map((x) => x.textContent)),
-        ["prototype.bmp is the swatch sheet", `${name} is the swatch sheet`]);
+        ["prototype.bmp is the swatch sheet", `${name} is the swatch sheet`,
+          "Neither: both are prototypes"]);
       await page.screenshot({ path: join(env.screenshots, "page-which.png"), fullPage: true });
       await page.getByRole("button", { name: `${name} is the swatch sheet` }).click();
       await page.waitForSelector("#result:not([hidden])");

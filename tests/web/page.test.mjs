@@ -133,8 +133,9 @@ test("a refusal shows the console program's line and what was found", async (t) 
     // Giving files again starts over: a result first, then only refusals.
     await pick(page, [sample.sheet, sample.prototype]);
     await page.waitForSelector("#result:not([hidden])");
-    // Two 8-bit BMPs are no refusal in the page: it asks which is the sheet (see the sheets' tests).
-    const refused = refusals.filter(([what, files]) => files.length > 0 && what !== "two prototypes");
+    // Two different 8-bit BMPs are no refusal at once: the page asks which is the sheet (see the
+    // sheets' tests); the same prototype twice is refused.
+    const refused = refusals.filter(([, files]) => files.length > 0);
     for (const [what, files] of refused) {
       await pick(page, files);
       await page.waitForSelector("#refusal:not([hidden])");
@@ -195,9 +196,10 @@ function sampleFolder(t) {
   return path;
 }
 
-// Files far larger than a counter, as sparse files: the console programs' read-failure line for
-// the file's place and why, never silence, and the next files given work.
-test("a file larger than the page can hold gets the read-failure line", async (t) => {
+// Files far larger than a counter, as sparse files: why the page did not read them, never
+// silence, and the next files given work. No console line is quoted: counterpal reads such a file
+// whole and refuses it for what it holds, which the page, not reading it, cannot know.
+test("a file larger than the page can hold is said to be so, with no line quoted", async (t) => {
   if (!ready(t)) return;
   const path = sampleFolder(t);
   for (const [name, size] of [["big.bmp", 1_200_000_000], ["huge.bmp", 2_100_000_000]]) {
@@ -205,19 +207,19 @@ test("a file larger than the page can hold gets the read-failure line", async (t
     truncateSync(path(name), size);
   }
   const cases = [
-    [["swatch_sheet.bmp", "big.bmp"], "Error occured while reading file 2: big.bmp",
+    [["swatch_sheet.bmp", "big.bmp"],
       `big.bmp is 1.2 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
-    [["huge.bmp", "prototype.bmp"], "Error occured while reading file 1: huge.bmp",
+    [["huge.bmp", "prototype.bmp"],
       `huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
-    [["huge.bmp"], "Error occured while reading file 1: huge.bmp",
+    [["huge.bmp"],
       `huge.bmp is 2.1 GB, more than this page can hold (it takes files of up to 256 MB)${TOO_BIG}`],
   ];
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
-    for (const [names, line, finding] of cases) {
+    for (const [names, finding] of cases) {
       await page.setInputFiles("#files", names.map(path));
       await page.waitForSelector("#refusal:not([hidden])");
-      assert.equal(await page.textContent("#failure-line"), line);
+      assert.equal(await page.isHidden("#failure-detail"), true, "no line quoted");
       assert.equal(await page.textContent("#finding"), finding);
     }
     await page.setInputFiles("#files", ["swatch_sheet.bmp", "prototype.bmp"].map(path));
@@ -289,8 +291,9 @@ test("usable by keyboard and readable at a phone's width", async (t) => {
 });
 
 // A file changed on disk after it was given: the browser refuses to read it, partway through
-// the files, and the page says so for its place and works on.
-test("a file the browser cannot read to its end gets the read-failure line", async (t) => {
+// the files, and the page says so and works on; what counterpal would print of the file as it
+// now is, the page cannot know, and it quotes no line.
+test("a file the browser cannot read to its end is said to be so", async (t) => {
   if (!ready(t)) return;
   const path = sampleFolder(t);
   await withBrowser(t, async (browser, origins) => {
@@ -314,8 +317,7 @@ test("a file the browser cannot read to its end gets the read-failure line", asy
     writeFileSync(path("prototype.bmp"), sample.prototype.bytes.subarray(0, 2000));
     await page.evaluate(() => window.gate.open());
     await page.waitForSelector("#refusal:not([hidden])");
-    assert.equal(await page.textContent("#failure-line"),
-      "Error occured while reading file 2: prototype.bmp");
+    assert.equal(await page.isHidden("#failure-detail"), true, "no line quoted");
     assert.equal(await page.textContent("#finding"), "This browser could not read " +
       "prototype.bmp to its end (it may have been moved or changed since you gave it). Give it " +
       "again.");

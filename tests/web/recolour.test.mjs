@@ -254,10 +254,13 @@ test("Undo and Redo by button and by key, and back to the colours given", async 
   });
 });
 
+// Where the browser keeps no storage for the page, work not downloaded would be lost: the page
+// asks first (with storage, the work is kept and offered back instead; see the keeping tests).
 test("changes not downloaded are not lost without asking", async (t) => {
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const { page, seen, context } = await open(browser, origins["from disk"], undefined, {},
+      () => Object.defineProperty(window, "indexedDB", { value: undefined }));
     await givePair(page);
     await page.click(cell(10));
     await setColour(page, "#123456");

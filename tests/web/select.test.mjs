@@ -315,9 +315,12 @@ test("what is drawn stays true: the sentence, its room, the outlines, the real s
     await page.hover(cell(130));
     assert.equal(await tableTop(), top);
 
-    // The sentence follows a change of the entry it names.
-    await page.click(cell(40));
+    // The sentence follows a change of the entry it names: entry 40, pointed at with the keys.
     await page.hover(cell(40));
+    await page.mouse.move(0, 0);
+    await page.focus("#palette-after");
+    await page.keyboard.press("Enter");
+    assert.match(await page.textContent("#pointed"), /^Palette entry 40, /);
     await page.fill("#colour-text", "#2040c0");
     await page.press("#colour-text", "Enter");
     assert.match(await page.textContent("#pointed"), /^Palette entry 40, #2040c0 \(before: #/);

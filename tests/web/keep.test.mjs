@@ -1,0 +1,364 @@
+// Nothing lost, in Debian's Chromium driven by Playwright: the work kept in the browser's own
+// storage and offered back after a reload or a new opening, from disk and over http; storage
+// refused and said; the history as a list to go back to; versions kept, compared, downloaded and
+// made current; everything in one .zip; and answers that do not mislead.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import test from "node:test";
+
+import {
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, filePixels,
+  keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+} from "./browser.mjs";
+import { env, native, sample } from "./shared.mjs";
+
+const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
+
+async function givePair(page) {
+  await pick(page, [sample.sheet, sample.prototype]);
+  await page.waitForSelector("#result:not([hidden])");
+}
+
+async function setColour(page, entry, hex) {
+  await page.click(cell(entry));
+  await page.fill("#colour-text", hex);
+  await page.press("#colour-text", "Enter");
+}
+
+const historyLabels = (page) => page.$$eval("#history button", (buttons) =>
+  buttons.map((b) => b.textContent + (b.getAttribute("aria-current") === "step" ? " *" : "")));
+
+// Waits until the change just made is in storage.
+const saved = (page, steps) => page.waitForFunction((count) =>
+  document.body.dataset.savedSteps === String(count), steps);
+
+test("the work comes back after a reload and after the page is closed, exactly", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    for (const [where, url] of Object.entries(origins)) {
+      const { page, seen, context } = await open(browser, url);
+      assert.equal(await page.isHidden("#restore"), true, `${where}: nothing kept yet`);
+      await givePair(page);
+      await setColour(page, 40, "#123456");
+      await page.dblclick(cell(30));
+      await page.fill("#colour-text", "#a03020");
+      await page.press("#colour-text", "Enter");
+      const redone = await cellColours(page, "palette-after");
+      await page.click("#undo");
+      await saved(page, 3);
+      const table = await cellColours(page, "palette-after");
+      const labels = await historyLabels(page);
+      assert.deepEqual(labels, ["the colours given", "entry 40 \u2192 #123456 *",
+        "entries 30\u201343 \u2192 #a03020"], where);
+      const counter = (await linkBytes(page, COUNTER_LINK)).bytes;
+
+      // A reload in the middle of the work: offered back, never restored over anything.
+      await page.reload();
+      await page.waitForSelector("#restore:not([hidden])");
+      assert.match(await page.textContent("#kept-works"),
+        /^swatch_sheet\.bmp and prototype\.bmp: 2 changes, last /, where);
+      await page.getByRole("button", { name: "Restore" }).click();
+      await page.waitForSelector("#result:not([hidden])");
+      assert.deepEqual(await cellColours(page, "palette-after"), table, `${where}: the colours`);
+      assert.deepEqual(await historyLabels(page), labels, `${where}: every step`);
+      assertSameBytes((await linkBytes(page, COUNTER_LINK)).bytes, counter, `${where}: the counter`);
+      await page.click("#redo");
+      assert.deepEqual(await cellColours(page, "palette-after"), redone,
+        `${where}: Redo walks on from where it was`);
+      await saved(page, 3);
+
+      // Closed and opened again, in the same browser.
+      await page.close();
+      const again = await context.newPage();
+      await again.goto(url);
+      await again.waitForSelector("#restore:not([hidden])");
+      await again.getByRole("button", { name: "Restore" }).click();
+      await again.waitForSelector("#result:not([hidden])");
+      assert.deepEqual(await cellColours(again, "palette-after"), redone);
+      const restoreMilliseconds = await again.evaluate(() => document.body.dataset.restoreMilliseconds);
+      assert.ok(Number(restoreMilliseconds) > 0);
+
+      // Forget it: gone from the offer on the next opening.
+      await again.reload();
+      await again.waitForSelector("#restore:not([hidden])");
+      await again.getByRole("button", { name: "Forget it" }).click();
+      await again.waitForSelector("#restore[hidden]", { state: "attached" });
+      assertNothingLeft(seen, url);
+      await context.close();
+    }
+  });
+});
+
+test("new files set kept work aside, offered back, without a question", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const questions = [];
+    page.on("dialog", (dialog) => {
+      questions.push(dialog.message());
+      dialog.dismiss();
+    });
+    await givePair(page);
+    await setColour(page, 40, "#123456");
+    await saved(page, 2);
+    await pick(page, [sample.prototype]);
+    await page.waitForFunction(() => document.getElementById("after-caption").textContent
+      .startsWith("To recolour"));
+    assert.deepEqual(questions, [], "nothing to lose: no question");
+    await page.waitForSelector("#restore:not([hidden])");
+    assert.match(await page.textContent("#kept-works"), /^swatch_sheet\.bmp and prototype\.bmp: 1 change/);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("asked before kept work replaces work in progress", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    await setColour(page, 40, "#123456");
+    await saved(page, 2);
+    const fresh = await context.newPage();
+    await fresh.goto(origins["from disk"]);
+    await fresh.waitForSelector("#restore:not([hidden])");
+    await pick(fresh, [sample.prototype]);
+    await fresh.waitForSelector("#result:not([hidden])");
+    await setColour(fresh, 50, "#00ff00");
+    await saved(fresh, 2);
+    let asked = null;
+    fresh.once("dialog", (dialog) => {
+      asked = dialog.message();
+      dialog.dismiss();
+    });
+    // Kept in storage too, the work in progress would not be lost; not yet kept, it would.
+    await fresh.evaluate(() => { view.kept = null; });
+    await fresh.getByRole("button", { name: "Restore" }).first().click();
+    assert.match(asked ?? "", /not downloaded yet/);
+    assert.deepEqual((await cellColours(fresh, "palette-after"))[50], [0, 255, 0], "kept as it was");
+    await context.close();
+  });
+});
+
+test("storage refused is said once, and the page works on", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const context = await browser.newContext();
+    await context.addInitScript(keepBlobs);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { get() {
+        throw new DOMException("The user denied permission to access the database.",
+          "SecurityError");
+      } });
+    });
+    const page = await context.newPage();
+    await page.goto(origins["from disk"]);
+    await givePair(page);
+    await setColour(page, 40, "#123456");
+    await page.waitForFunction(() => document.getElementById("keep-note").textContent !== "");
+    assert.match(await page.textContent("#keep-note"),
+      /^This browser does not let the page keep your work on this computer \(.*\), so it stays only while the page is open/);
+    await setColour(page, 41, "#654321");
+    const counter = (await linkBytes(page, COUNTER_LINK)).bytes;
+    const sheet = (await linkBytes(page, SHEET_LINK)).bytes;
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counter, "the page works on");
+    await context.close();
+  });
+});
+
+test("the history list goes back to any step, and fits a phone", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], { width: 390, height: 844 });
+    await givePair(page);
+    const given = await cellColours(page, "palette-after");
+    await setColour(page, 40, "#123456");
+    const first = await cellColours(page, "palette-after");
+    await setColour(page, 41, "#654321");
+    await page.click("#reset");
+    assert.deepEqual(await historyLabels(page), ["the colours given", "entry 40 \u2192 #123456",
+      "entry 41 \u2192 #654321", "back to the colours given *"]);
+    assert.equal(await page.textContent("#downloads-hint"),
+      "counterpal gives this counter from this swatch sheet and your prototype.",
+      "no note of changes when there are none");
+    await page.click('#history button[data-step="1"]');
+    assert.deepEqual(await cellColours(page, "palette-after"), first, "back to step 1");
+    await page.click('#history button[data-step="0"]');
+    assert.deepEqual(await cellColours(page, "palette-after"), given);
+    await page.keyboard.press("Control+y");
+    assert.deepEqual(await cellColours(page, "palette-after"), first, "Redo walks the same list");
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(wide <= 390, `nothing scrolls sideways: ${wide}`);
+    await page.locator("#history").screenshot({ path: join(env.screenshots, "page-history-phone.png") });
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// The files of a .zip, read by Python's zipfile: { name: bytes }.
+function unzipped(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-zip-"));
+  try {
+    writeFileSync(join(folder, "a.zip"), bytes);
+    const run = spawnSync(env.python, ["-c", `import zipfile, sys, json, base64
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))`,
+    join(folder, "a.zip")], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    return Object.fromEntries(Object.entries(JSON.parse(run.stdout))
+      .map(([name, text]) => [name, Buffer.from(text, "base64")]));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+test("versions are kept, compared, downloaded whole and made current", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    await setColour(page, 40, "#c01010");
+    await page.getByRole("button", { name: "Keep this version" }).click();
+    await page.fill('[aria-label="Name of version 1"]', "Red team");
+    await page.press('[aria-label="Name of version 1"]', "Enter");
+    const red = await cellColours(page, "palette-after");
+    const redFiles = {};
+    for (const link of ["#download-counter", "#download-sheet", "#download-palette-0",
+      "#download-palette-1", "#download-palette-2", "#download-palette-3"]) {
+      const got = await linkBytes(page, link);
+      redFiles[got.name] = got.bytes;
+    }
+    // Everything of the current colours in one .zip, the same bytes as each download.
+    const all = await linkBytes(page, "#download-all");
+    assert.equal(all.name, "counter_NEW.zip");
+    assert.deepEqual(unzipped(all.bytes), redFiles);
+
+    await setColour(page, 40, "#1010c0");
+    const blue = await cellColours(page, "palette-after");
+    const version = page.locator(".version").first();
+    const download = await linkBytes(page, ".version a");
+    assert.equal(download.name, "Red team.zip");
+    assert.deepEqual(unzipped(download.bytes), redFiles, "the version's files, whole");
+
+    // Compared in place: the new counter shows the version, then the current colours again.
+    const swatchPixel = async () => (await canvasPixels(page, "after"))
+      .flat().some((c) => c.join() === "192,16,16");
+    await version.getByRole("button", { name: "Compare" }).click();
+    assert.equal(await version.getByRole("button", { name: "Compare" }).getAttribute("aria-pressed"), "true");
+    assert.ok(await swatchPixel(), "the version's red on the counter");
+    await version.getByRole("button", { name: "Compare" }).click();
+    assert.ok(!(await swatchPixel()), "the current blue again");
+
+    await version.getByRole("button", { name: "Make current" }).click();
+    assert.deepEqual(await cellColours(page, "palette-after"), red);
+    assert.match((await historyLabels(page)).at(-1), /^version “Red team” \*$/);
+    await page.click("#undo");
+    assert.deepEqual(await cellColours(page, "palette-after"), blue, "one Undo");
+
+    // Kept with the work.
+    await saved(page, 4);
+    await page.reload();
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector(".version");
+    assert.equal(await page.inputValue('[aria-label="Name of version 1"]'), "Red team");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// A sheet painted all over, notes and marks outside its swatches: the sheet offered after a
+// change is that sheet with its swatches repainted, every other pixel as the artist left it.
+function paintedSheet() {
+  const pixels = 54;
+  const bytes = Buffer.alloc(pixels + 34 * 64 * 3);
+  bytes.write("BM", 0, "latin1");
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(pixels, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(64, 18);
+  bytes.writeInt32LE(34, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  for (let stored = 0; stored < 34; stored += 1) {
+    for (let column = 0; column < 64; column += 1) {
+      const at = pixels + (stored * 64 + column) * 3;
+      bytes[at] = (column * 4) & 0xff;
+      bytes[at + 1] = (stored * 7 + 3) & 0xff;
+      bytes[at + 2] = (column * 3 + stored * 5) & 0xff;
+    }
+  }
+  return { name: "painted.bmp", bytes };
+}
+
+function swatchPlaces() {
+  const places = new Map();
+  for (let k = 2; k <= 127; k += 1) places.set(k, [4 + (k - 2) % 14, 21 + Math.floor((k - 2) / 14)]);
+  for (let k = 144; k <= 243; k += 1) {
+    places.set(k, [35 + (k - 144) % 10, 21 + Math.floor((k - 144) / 10)]);
+  }
+  for (const [k, place] of [[251, [2, 32]], [252, [1, 31]], [253, [7, 16]], [254, [6, 15]],
+    [255, [2, 14]]]) {
+    places.set(k, place);
+  }
+  return places;
+}
+
+test("the sheet offered is the artist's own, its marks kept, its swatches repainted", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const sheet = paintedSheet();
+    await pick(page, [sheet, sample.prototype]);
+    await page.waitForSelector("#result:not([hidden])");
+    await setColour(page, 40, "#123456");
+    const offered = filePixels((await linkBytes(page, SHEET_LINK)).bytes);
+    const painted = filePixels(sheet.bytes);
+    const swatchAt = new Map([...swatchPlaces()].map(([k, [c, r]]) => [`${c},${r}`, k]));
+    const table = await cellColours(page, "palette-after");
+    for (let row = 0; row < 34; row += 1) {
+      for (let column = 0; column < 64; column += 1) {
+        const entry = swatchAt.get(`${column},${row}`);
+        const expected = entry === undefined ? painted[row][column] : table[entry];
+        assert.deepEqual(offered[row][column], expected, `(${column}, ${row})`);
+      }
+    }
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("two prototypes are refused naming both, with the console's own line", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const copy = { name: "copy.bmp", bytes: sample.prototype.bytes };
+    await pick(page, [sample.prototype, copy]);
+    await page.waitForSelector("#refusal:not([hidden])");
+    assert.equal(await page.isHidden("#which"), true, "no question for the same file twice");
+    assert.equal(await page.textContent("#finding"), "prototype.bmp and copy.bmp are the same " +
+      "file: one prototype, given twice. A swatch sheet is missing: give the sheet you painted " +
+      "(or the swatch_NEW.bmp that counterpal-extract makes of the prototype) together with one " +
+      "prototype.");
+    assert.equal(await page.textContent("#failure-line"),
+      native([sample.prototype, copy]).lines.join("\n"), "the line counterpal prints");
+
+    const other = { name: "other.bmp", bytes: Buffer.from(sample.prototype.bytes) };
+    other.bytes[14 + 40 + 4 * 7] ^= 0xff; // another colour for entry 7
+    await pick(page, [sample.prototype, other]);
+    await page.waitForSelector("#which:not([hidden])");
+    await page.getByRole("button", { name: /^Neither/ }).click();
+    await page.waitForSelector("#refusal:not([hidden])");
+    assert.match(await page.textContent("#finding"),
+      /^prototype\.bmp and other\.bmp are both prototypes \(8 bits per pixel\)\. A swatch sheet is missing/);
+    assert.equal(await page.textContent("#failure-line"),
+      native([sample.prototype, other]).lines.join("\n"));
+    assert.equal(await page.isHidden("#result"), true, "no garbled counter");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
