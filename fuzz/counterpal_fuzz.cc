@@ -1,7 +1,7 @@
 // Feeds arbitrary pairs of files through the counter stages as the tool runs them, and checks
 // what must hold for every input: a refusal is one of the counter check's own and has a finding
-// in plain words (so has the first file given alone), and an accepted pair changes the prototype in the three palette stretches
-// only, the same in either order.
+// in plain words (so has the first file given alone), and an accepted pair changes the prototype in
+// the three palette stretches only, the same in either order.
 //
 // Input: two little-endian bytes giving the first file's length, then the first file, then the
 // second (the rest). The length is cut to what is there.

@@ -256,8 +256,7 @@ std::string unreadFindingOf(std::string_view name, std::optional<std::uint64_t> 
          "file you meant; the counterpal program reads a file of any size.";
 }
 
-std::string twoPrototypesFinding(std::string_view first, std::string_view second,
-                                 bool identical) {
+std::string twoPrototypesFinding(std::string_view first, std::string_view second, bool identical) {
   const std::string both = std::string(first) + " and " + std::string(second);
   return (identical ? both + " are the same file: one prototype, given twice"
                     : both + " are both prototypes (8 bits per pixel)") +

@@ -155,9 +155,8 @@ TEST(FindingOf, GivesEachFileOfTheWrongSizeItsOwnStep) {
   for (const auto& c : cases) {
     std::vector<NamedInput> inputs;
     for (const ByteBuffer& file : c.files) inputs.push_back({"f.bmp", file});
-    const std::optional<Failure> failure = c.files.size() == 1
-                                               ? checkPrototype(c.files[0])
-                                               : checkCounters(c.files[0], c.files[1]);
+    const std::optional<Failure> failure =
+        c.files.size() == 1 ? checkPrototype(c.files[0]) : checkCounters(c.files[0], c.files[1]);
     ASSERT_TRUE(failure.has_value()) << c.what;
     const std::string finding = findingOf(*failure, inputs);
     EXPECT_TRUE(finding.ends_with(" " + c.step)) << c.what << ": " << finding;
