@@ -58,17 +58,17 @@ function waitForShades(on) {
   shadesWanted = on;
   $("take-shades").setAttribute("aria-pressed", String(on));
   if (on) {
-    $("selection").textContent = "Now click the part whose shades to take: a pixel of the " +
-      "new counter, a cell of its colour table or a swatch of the sheet. Its whole row of " +
-      "shades is taken. Esc or the button again stops.";
+    $("selection").textContent = "Now click the part whose shades to take: on the new counter " +
+      "the whole part under the pointer, in its colour table or on the sheet the row of shades. " +
+      "Esc or the button again stops.";
   } else if (view) {
     describeSelection();
   }
 }
 
-// The click that answers "Take the shades of…": the selection takes the shades of the row of
-// `entry`. False when no such click is awaited.
-function takeShadesFrom(entry) {
+// The click that answers "Take the shades of…": the selection takes the shades of `source`, or
+// of the row of `entry`. False when no such click is awaited.
+function takeShadesFrom(entry, source = null) {
   if (!shadesWanted) return false;
   waitForShades(false);
   if (!view.run.swatches.has(entry)) {
@@ -76,7 +76,7 @@ function takeShadesFrom(entry) {
       "part the sheet sets to take its shades.";
     return true;
   }
-  const source = rowOf(entry);
+  source ??= rowOf(entry);
   const shades = coloursOfEntries(view.table, source);
   const label = `${selectionLabel()} \u2192 the shades of entries ${runsOf(source)}`;
   preview((colours) => takeShadesOf(code, colours, shades));

@@ -149,9 +149,15 @@ $("after").addEventListener("click", (event) => {
   if (!view || byTouch()) return;
   const { column, row } = pixelUnder($("after"), event);
   const entry = entryAt(column, row);
-  if (entry === null || takeShadesFrom(entry)) return;
+  if (entry === null || takeShadesFrom(entry, partUnder(column, row))) return;
   select(entry, adds(event));
 });
+
+// The entries of the part under a pixel that the sheet carries, for "Take the shades of…".
+function partUnder(column, row) {
+  if (!takingShades() || !view.entries) return null;
+  return partOf(code, view.entries, view.table, column, row, howAlike());
+}
 $("after").addEventListener("dblclick", (event) => {
   if (!view || byTouch() || takingShades()) return;
   const { column, row } = pixelUnder($("after"), event);
@@ -173,7 +179,7 @@ $("after").addEventListener("pointerup", (event) => {
     if (!takingShades()) selectPart(column, row, addingByTouch);
     return;
   }
-  if (!takeShadesFrom(entry)) select(entry, addingByTouch);
+  if (!takeShadesFrom(entry, partUnder(column, row))) select(entry, addingByTouch);
 });
 
 $("after").addEventListener("keydown", (event) => {
@@ -182,7 +188,7 @@ $("after").addEventListener("keydown", (event) => {
   const entry = entryAt(column, row);
   if (isSelectKey(event) && entry !== null) {
     event.preventDefault();
-    if (!takeShadesFrom(entry)) select(entry, adds(event));
+    if (!takeShadesFrom(entry, partUnder(column, row))) select(entry, adds(event));
   } else if (event.key.toLowerCase() === "p") {
     event.preventDefault();
     selectPart(column, row, event.shiftKey);

@@ -336,5 +336,17 @@ test("the work comes back after a reload, and its .zip holds every download", as
     const start = all.indexOf(Buffer.from("counter_NEW.bmp")) + "counter_NEW.bmp".length;
     assertSameBytes(all.subarray(start, start + counter.length), counter, "stored whole");
     assert.deepEqual(messages, [], "no error or warning");
+
+    // Closed and opened again: the same.
+    await page.close();
+    const again = (await open(browser)).page;
+    await again.waitForSelector("#restore:not([hidden])");
+    const [restoreAgain] = await again.$$("xpath/.//button[text()='Restore']");
+    await restoreAgain.click();
+    await again.waitForFunction(() => !document.getElementById("result").hidden &&
+      document.querySelectorAll("#history button").length === 2);
+    assert.deepEqual(await cellColours(again, "palette-after"), table, "after closing");
+    await again.close();
+
   });
 });

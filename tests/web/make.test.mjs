@@ -128,12 +128,24 @@ test("a part takes the shades of another, in lightness order", async (t) => {
       /^The 14 selected entries took the shades of entries 58–71, in order of lightness\.$/);
     await assertDownloadsAgree(page);
 
+    // On the counter, a click takes the whole part under the pointer: the trim's one shade.
+    await page.dblclick(cell(16));
+    await page.getByRole("button", { name: "Take the shades of…" }).click();
+    await page.locator("#after").scrollIntoViewIfNeeded();
+    const box = await page.locator("#after").boundingBox();
+    await page.mouse.click(box.x + 0.5 * (box.width / 64), box.y + 0.5 * (box.height / 34));
+    const trim = (await tableAfter(page))[150];
+    for (const entry of row(16)) {
+      assert.deepEqual((await tableAfter(page))[entry], trim, `entry ${entry} took the trim's shade`);
+    }
+    await page.click("#undo");
+
     // Esc gives up waiting; the next click selects again.
     await page.getByRole("button", { name: "Take the shades of…" }).click();
     await page.keyboard.press("Escape");
     await page.click(cell(150));
     assert.deepEqual(await selected(page), [150]);
-    assert.deepEqual(await tableAfter(page), after, "nothing taken");
+    assert.deepEqual(await tableAfter(page), after, "nothing taken, the trim's undone");
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
