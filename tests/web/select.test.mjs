@@ -24,7 +24,7 @@ const entries = fileEntries(sample.prototype.bytes);
 const used = (test) => [...new Set(entries.flat())].filter(test).sort((a, b) => a - b);
 const uniformEntries = used((e) => e >= 10 && e <= 73);
 
-async function giveProtoype(page) {
+async function givePrototype(page) {
   await pick(page, [sample.prototype]);
   await page.waitForSelector("#result:not([hidden])");
 }
@@ -78,7 +78,7 @@ test("the uniform dark blue and the trim gold in four mouse actions", async (t) 
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"], { width: 1280, height: 800 });
-    await giveProtoype(page);
+    await givePrototype(page);
     const given = await cellColours(page, "palette-after");
     const uniform = await pixelPlace(page, "#after", UNIFORM);
     await page.mouse.dblclick(uniform.x, uniform.y); // 1
@@ -99,7 +99,7 @@ test("the uniform dark blue and the trim gold in at most 30 key presses", async 
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
-    await giveProtoype(page);
+    await givePrototype(page);
     const given = await cellColours(page, "palette-after");
     let presses = 0;
     const press = async (key) => {
@@ -138,7 +138,7 @@ test("on a phone: the uniform and the trim in at most 8 taps, the counter in vie
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"],
       { width: 390, height: 844 }, { hasTouch: true, isMobile: true });
-    await giveProtoype(page);
+    await givePrototype(page);
     const given = await cellColours(page, "palette-after");
     let taps = 0;
     const doubleTap = async (pixel) => {
@@ -194,7 +194,7 @@ test("parts, ranges, toggles, similar colours and taps that add", async (t) => {
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
-    await giveProtoype(page);
+    await givePrototype(page);
     const doubleClick = async (pixel, holding = null) => {
       const at = await pixelPlace(page, "#after", pixel);
       if (holding) await page.keyboard.down(holding);
@@ -234,7 +234,7 @@ test("on a touch screen, 'Add to the selection' makes taps add and take away", a
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"],
       { width: 390, height: 844 }, { hasTouch: true, isMobile: true });
-    await giveProtoype(page);
+    await givePrototype(page);
     await page.tap(cell(40));
     await page.tap("#add-mode");
     assert.equal(await page.getAttribute("#add-mode", "aria-pressed"), "true");
@@ -268,7 +268,7 @@ test("the sliders speak a paint program's terms, paint their tracks, and are one
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"]);
-    await giveProtoype(page);
+    await givePrototype(page);
     const given = await cellColours(page, "palette-after");
     await page.click(cell(40));
     const [h, s, l] = hsl(given[40]);
@@ -305,7 +305,7 @@ test("what is drawn stays true: the sentence, its room, the outlines, the real s
   await withBrowser(t, async (browser, origins) => {
     const { page, seen, context } = await open(browser, origins["from disk"],
       { width: 1400, height: 1000 });
-    await giveProtoype(page);
+    await givePrototype(page);
     // Pointing at entries whose sentences differ in length moves nothing below them.
     const tableTop = async () => (await page.locator("#palette-after").boundingBox()).y;
     await page.hover(cell(2));
