@@ -10,8 +10,8 @@ import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, filePixels,
-  keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, differences,
+  filePixels, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { env, native, sample } from "./shared.mjs";
 
@@ -65,6 +65,12 @@ test("the work comes back after a reload and after the page is closed, exactly",
       assert.deepEqual(await cellColours(page, "palette-after"), table, `${where}: the colours`);
       assert.deepEqual(await historyLabels(page), labels, `${where}: every step`);
       assertSameBytes((await linkBytes(page, COUNTER_LINK)).bytes, counter, `${where}: the counter`);
+      assert.deepEqual(differences(await canvasPixels(page, "after"), filePixels(counter)), [],
+        `${where}: the counter drawn is the one offered`);
+      assert.equal(await page.textContent("#after-caption"), "After: counter_NEW.bmp");
+      assert.match(await page.textContent("#notes"),
+        /^Restored your work on swatch_sheet\.bmp and prototype\.bmp as it was /);
+      assert.equal(await page.isHidden("#restore"), true, `${where}: nothing else to offer`);
       await page.click("#redo");
       assert.deepEqual(await cellColours(page, "palette-after"), redone,
         `${where}: Redo walks on from where it was`);
