@@ -1,6 +1,16 @@
 # Windows builds run their tests under Wine: one prefix in the build folder, one wine server for
 # the whole run.
-set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all")
+# Wine refuses a prefix its user does not own, which is how every folder looks on a mount that
+# maps root to another user; such a build keeps its prefix in the temporary folder instead.
+execute_process(COMMAND test -O ${CMAKE_BINARY_DIR} RESULT_VARIABLE build_folder_not_ours)
+if(build_folder_not_ours)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(MD5 build_folder_key ${CMAKE_BINARY_DIR})
+  set(wine_prefix /tmp/counterpal-wine-${user_id}-${build_folder_key})
+else()
+  set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
+endif()
+set(wine_environment "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all")
 set(wine_session sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_session.sh)
 add_test(NAME wine_start COMMAND ${wine_session} start ${CMAKE_CROSSCOMPILING_EMULATOR})
 add_test(NAME wine_stop COMMAND ${wine_session} stop ${CMAKE_CROSSCOMPILING_EMULATOR})
