@@ -231,6 +231,17 @@ function averageColour(module, colours) {
   return average;
 }
 
+// The positions of `colours`, darkest first (ties in the order given).
+function lightnessOrderOf(module, colours) {
+  const count = colours.length / 3;
+  const coloursAt = copyIn(module, colours);
+  const orderAt = module._malloc(Math.max(count, 1) * 4);
+  module._cp_lightness_order(coloursAt, count, orderAt);
+  const order = Array.from(new Int32Array(module.HEAPU8.buffer, orderAt, count));
+  [coloursAt, orderAt].forEach((at) => module._free(at));
+  return order;
+}
+
 // `colours` set as a ramp by their lightness, from `dark` to `light` ([red, green, blue]), the
 // shadows and lights turned `hueShift` degrees apart.
 function rampOf(module, colours, dark, light, hueShift) {

@@ -51,6 +51,8 @@
 //       becomes `target` itself
 //   void cp_average(const uint8_t* colours, int count, double* lch, uint8_t* rgb)
 //       the average of `count` colours as OKLCH, and as the nearest byte colour
+//   void cp_lightness_order(const uint8_t* colours, int count, int* order)
+//       the positions of the colours, darkest first in OKLab (ties in the order given)
 //   int cp_brought_into_srgb()    after cp_recolour: how many colours lost chroma to
 //                                 fit what a screen shows
 //   int cp_narrowed()             likewise: 1 when the shades' spread of lightness was narrowed
@@ -418,6 +420,12 @@ EMSCRIPTEN_KEEPALIVE void cp_average(const std::uint8_t* colours, int count, dou
   lch[2] = average.hue;
   const colour::Rgb nearest = colour::rgbOf(colour::labOf(average));
   put(std::span(&nearest, 1), rgb);
+}
+
+EMSCRIPTEN_KEEPALIVE void cp_lightness_order(const std::uint8_t* colours, int count, int* order) {
+  const std::vector<std::size_t> sorted =
+      colour::lightnessOrder(coloursOf(colours, static_cast<std::size_t>(count)));
+  std::copy(sorted.begin(), sorted.end(), order);
 }
 
 EMSCRIPTEN_KEEPALIVE int cp_brought_into_srgb() {

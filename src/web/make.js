@@ -10,17 +10,12 @@
 // The ends follow the selection (its darkest and lightest colours) until the artist picks one.
 let rampEndsPicked = false;
 
-function lightnessOf(table, entry) {
-  return averageColour(code, table.subarray(entry * 3, entry * 3 + 3)).lch[0];
-}
-
 function showRampEnds() {
   if (rampEndsPicked || view.selected.size === 0) return;
-  const byLightness = selectedEntries()
-    .map((entry) => ({ entry, lightness: lightnessOf(view.table, entry) }))
-    .sort((first, second) => first.lightness - second.lightness);
-  $("ramp-dark").value = hexOf(view.table, byLightness[0].entry);
-  $("ramp-light").value = hexOf(view.table, byLightness[byLightness.length - 1].entry);
+  const entries = selectedEntries();
+  const order = lightnessOrderOf(code, coloursOfEntries(view.table, entries));
+  $("ramp-dark").value = hexOf(view.table, entries[order[0]]);
+  $("ramp-light").value = hexOf(view.table, entries[order[order.length - 1]]);
 }
 
 function makeRamp() {
