@@ -7,7 +7,7 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { env, need } from "./shared.mjs";
+import { env, need, sample } from "./shared.mjs";
 
 let chromium = null;
 try {
@@ -87,6 +87,19 @@ export async function pick(page, files) {
     name: f.name, mimeType: "image/bmp", buffer: Buffer.from(f.bytes),
   })));
 }
+
+// Gives the page `files` and waits for its result.
+export async function giveForResult(page, files) {
+  await pick(page, files);
+  await page.waitForSelector("#result:not([hidden])");
+}
+
+export const givePair = (page) => giveForResult(page, [sample.sheet, sample.prototype]);
+export const givePrototype = (page) => giveForResult(page, [sample.prototype]);
+
+// The entries selected in the new counter's colour table, in the table's order.
+export const selectedEntries = (page) => page.$$eval("#palette-after .selected",
+  (cells) => cells.map((c) => Number(c.dataset.entry)));
 
 // As a file manager drops files: a drop event whose DataTransfer holds them, on the page's body.
 export async function drop(page, files) {

@@ -11,16 +11,11 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, differences,
-  filePixels, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+  filePixels, givePair, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { env, native, sample } from "./shared.mjs";
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
-
-async function givePair(page) {
-  await pick(page, [sample.sheet, sample.prototype]);
-  await page.waitForSelector("#result:not([hidden])");
-}
 
 async function setColour(page, entry, hex) {
   await page.click(cell(entry));

@@ -11,8 +11,8 @@ import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, download, fileEntries, linkBytes, open,
-  pick, ready, SHEET_LINK, withBrowser,
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, download,
+  fileEntries, givePair, linkBytes, open, pick, ready, selectedEntries, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { deuteranope, distance, hex, lightness } from "./colour_oracle.mjs";
 import { env, native, need, paletteFiles, sample } from "./shared.mjs";
@@ -28,17 +28,8 @@ function assertNear(got, expected, tolerance, message) {
 
 // --- The page ------------------------------------------------------------------------------
 
-async function givePair(page) {
-  await pick(page, [sample.sheet, sample.prototype]);
-  await page.waitForSelector("#result:not([hidden])");
-}
-
 async function tableAfter(page) {
   return cellColours(page, "palette-after");
-}
-
-async function selected(page) {
-  return page.$$eval("#palette-after .selected", (cells) => cells.map((c) => Number(c.dataset.entry)));
 }
 
 // The downloads are what counterpal makes of the sheet offered and the prototype.
@@ -64,7 +55,7 @@ test("a ramp sets a row from its dark colour to its light one, evenly, in one st
     const before = await tableAfter(page);
     const entries = row(30);
     await page.dblclick(cell(33));
-    assert.deepEqual(await selected(page), entries);
+    assert.deepEqual(await selectedEntries(page), entries);
     const ranked = byLightness(before, entries);
     assert.equal(await page.inputValue("#ramp-dark"), hex(before[ranked[0]]),
       "the ends start as the row's darkest");
@@ -119,7 +110,7 @@ test("a part takes the shades of another, in lightness order", async (t) => {
     assert.match(await page.textContent("#selection"), /^Now click the part whose shades/);
     await page.click(cell(60)); // the row 58–71
     assert.equal(await page.getAttribute("#take-shades", "aria-pressed"), "false");
-    assert.deepEqual(await selected(page), row(2), "the selection stays");
+    assert.deepEqual(await selectedEntries(page), row(2), "the selection stays");
     const after = await tableAfter(page);
     const mine = byLightness(before, row(2));
     const theirs = byLightness(before, row(58));
@@ -144,7 +135,7 @@ test("a part takes the shades of another, in lightness order", async (t) => {
     await page.getByRole("button", { name: "Take the shades of…" }).click();
     await page.keyboard.press("Escape");
     await page.click(cell(150));
-    assert.deepEqual(await selected(page), [150]);
+    assert.deepEqual(await selectedEntries(page), [150]);
     assert.deepEqual(await tableAfter(page), after, "nothing taken, the trim's undone");
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();

@@ -8,7 +8,8 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
-  download, edgeColour, fileEntries, open, pick, ready, SHEET_LINK, withBrowser,
+  download, edgeColour, fileEntries, givePair, open, pick, ready, selectedEntries, SHEET_LINK,
+  withBrowser,
 } from "./browser.mjs";
 import { env, isCarried, native, sample } from "./shared.mjs";
 
@@ -18,18 +19,9 @@ const leftGridRow = (first) => Array.from({ length: 14 }, (_, i) => first + i);
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
 
-async function givePair(page) {
-  await pick(page, [sample.sheet, sample.prototype]);
-  await page.waitForSelector("#result:not([hidden])");
-}
-
 async function setColour(page, hex) {
   await page.fill("#colour-text", hex);
   await page.press("#colour-text", "Enter");
-}
-
-async function selectedEntries(page) {
-  return page.$$eval("#palette-after .selected", (cells) => cells.map((c) => Number(c.dataset.entry)));
 }
 
 // Where a pixel of the given entry lies on the counter, as the file's pixels say.

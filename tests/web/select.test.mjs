@@ -9,7 +9,7 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, fileEntries,
-  linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+  givePrototype, linkBytes, open, ready, selectedEntries, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { hex, lightness, oklab } from "./colour_oracle.mjs";
 import { env, native, sample } from "./shared.mjs";
@@ -23,15 +23,6 @@ const UNIFORM = { column: 2, row: 2 }; // the green field, entries 10-73
 const entries = fileEntries(sample.prototype.bytes);
 const used = (test) => [...new Set(entries.flat())].filter(test).sort((a, b) => a - b);
 const uniformEntries = used((e) => e >= 10 && e <= 73);
-
-async function givePrototype(page) {
-  await pick(page, [sample.prototype]);
-  await page.waitForSelector("#result:not([hidden])");
-}
-
-async function selected(page) {
-  return page.$$eval("#palette-after .selected", (cells) => cells.map((c) => Number(c.dataset.entry)));
-}
 
 async function pixelPlace(page, canvas, { column, row }) {
   await page.locator(canvas).scrollIntoViewIfNeeded();
@@ -82,11 +73,11 @@ test("the uniform dark blue and the trim gold in four mouse actions", async (t) 
     const given = await cellColours(page, "palette-after");
     const uniform = await pixelPlace(page, "#after", UNIFORM);
     await page.mouse.dblclick(uniform.x, uniform.y); // 1
-    assert.deepEqual(await selected(page), uniformEntries, "the whole uniform, and no more");
+    assert.deepEqual(await selectedEntries(page), uniformEntries, "the whole uniform, and no more");
     await page.fill("#colour", hex(DARK_BLUE)); // 2
     const trim = await pixelPlace(page, "#after", TRIM);
     await page.mouse.dblclick(trim.x, trim.y); // 3
-    assert.deepEqual(await selected(page), [150]);
+    assert.deepEqual(await selectedEntries(page), [150]);
     await page.fill("#colour", hex(GOLD)); // 4
     await assertUniformAndTrim(page, given);
     await page.screenshot({ path: join(env.screenshots, "page-uniform-and-trim.png") });
@@ -115,14 +106,14 @@ test("the uniform dark blue and the trim gold in at most 30 key presses", async 
     }
     // The cursor starts on the frame: P takes its part, C goes to the colour, Enter comes back.
     await press("p");
-    assert.deepEqual(await selected(page), [150]);
+    assert.deepEqual(await selectedEntries(page), [150]);
     await press("c");
     await type("d4af37");
     await press("Enter");
     assert.equal(await page.evaluate(() => document.activeElement.id), "after");
     for (const key of ["ArrowDown", "ArrowDown", "ArrowRight", "ArrowRight"]) await press(key);
     await press("p");
-    assert.deepEqual(await selected(page), uniformEntries);
+    assert.deepEqual(await selectedEntries(page), uniformEntries);
     await press("c");
     await type("1f3a70");
     await press("Enter");
@@ -156,10 +147,10 @@ test("on a phone: the uniform and the trim in at most 8 taps, the counter in vie
       await page.keyboard.press("Enter");
     };
     await doubleTap(UNIFORM);
-    assert.deepEqual(await selected(page), uniformEntries, "two taps take the part");
+    assert.deepEqual(await selectedEntries(page), uniformEntries, "two taps take the part");
     await colourByTyping(DARK_BLUE);
     await doubleTap(TRIM);
-    assert.deepEqual(await selected(page), [150]);
+    assert.deepEqual(await selectedEntries(page), [150]);
     await colourByTyping(GOLD);
     assert.ok(taps <= 8, `${taps} taps`);
     await assertUniformAndTrim(page, given);
@@ -171,7 +162,7 @@ test("on a phone: the uniform and the trim in at most 8 taps, the counter in vie
     await page.locator("#after").scrollIntoViewIfNeeded();
     const box = await page.locator("#after").boundingBox();
     await page.touchscreen.tap(box.x + 1.5, box.y + box.height / 2);
-    assert.deepEqual(await selected(page), [150], "the pixel under the finger's centre");
+    assert.deepEqual(await selectedEntries(page), [150], "the pixel under the finger's centre");
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
@@ -205,24 +196,24 @@ test("parts, ranges, toggles, similar colours and taps that add", async (t) => {
     // band.
     await page.fill("#alike", "0.02");
     await doubleClick(UNIFORM);
-    const band = await selected(page);
+    const band = await selectedEntries(page);
     assert.ok(band.includes(10) && band.length < uniformEntries.length, `one band: ${band}`);
     await page.fill("#alike", "0.15");
     // Shift with a double-click adds a part.
     await doubleClick(UNIFORM);
     await doubleClick(TRIM, "Shift");
-    assert.deepEqual(await selected(page), [...uniformEntries, 150]);
+    assert.deepEqual(await selectedEntries(page), [...uniformEntries, 150]);
     assert.deepEqual(await page.$$eval('#palette-after [aria-selected="true"]',
       (cells) => cells.map((c) => Number(c.dataset.entry))), [...uniformEntries, 150],
     "selected cells say so");
     // Similar colours: from one shade of the uniform, its alike neighbours in the table.
     await page.click(cell(40));
     await page.getByRole("button", { name: "Select similar colours" }).click();
-    const similar = await selected(page);
+    const similar = await selectedEntries(page);
     assert.ok(similar.includes(40) && similar.includes(41) && !similar.includes(150), `${similar}`);
     // A part the sheet does not set: nothing selected, and why.
     await doubleClick({ column: 1, row: 1 });
-    assert.deepEqual(await selected(page), []);
+    assert.deepEqual(await selectedEntries(page), []);
     assert.match(await page.textContent("#selection"), /uses no entry the swatch sheet sets/);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
@@ -241,10 +232,10 @@ test("on a touch screen, 'Add to the selection' makes taps add and take away", a
     await page.tap(cell(50));
     await page.tap(cell(60));
     await page.tap(cell(50));
-    assert.deepEqual(await selected(page), [40, 60]);
+    assert.deepEqual(await selectedEntries(page), [40, 60]);
     await page.tap("#add-mode");
     await page.tap(cell(70));
-    assert.deepEqual(await selected(page), [70]);
+    assert.deepEqual(await selectedEntries(page), [70]);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
