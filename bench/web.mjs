@@ -8,7 +8,9 @@
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
 //      21 changes of a whole row is at most 16 ms (one frame); likewise a ramp over the row, a fit
 //      to a palette of 32 choices, a change of view, a part selected by a double-click on the
-//      counter, and a change of colour of 64 entries, each the median of 11.
+//      counter, a change of colour of 64 entries, and a ramp with 300 steps of history behind it,
+//      each the median of 11. Each is begun as a frame begins, as an input is handled; its work
+//      is timed, and whether the change was shown in the frame that follows is reported.
 // Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
 // `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
 // Prints both figures against their goals; exits 1 if a goal is missed.
@@ -33,6 +35,8 @@ const files = ["swatch_sheet.bmp", "prototype.bmp"].map((name) => ({
   name, mimeType: "image/bmp", buffer: readFileSync(join(repo, "examples", name)),
 }));
 
+const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox"] });
 const tab = await browser.newPage();
@@ -46,32 +50,47 @@ for (let run = 0; run <= RUNS; run += 1) {
   if (run > 0) times.push(milliseconds); // the first also waits for the module to compile
 }
 
-// A row of 14 shades selected, then its colour moved as the colour control moves it; each
-// change is timed in the page from the input to the drawing done, then to the next frame.
+// The page's frames: the time between two frames with nothing to do, the median of 11.
+const frameInterval = medianOf(await tab.evaluate(() => new Promise((resolve) => {
+  const stamps = [];
+  const next = (stamp) => {
+    stamps.push(stamp);
+    if (stamps.length < 12) requestAnimationFrame(next);
+    else resolve(stamps.slice(1).map((stamp, i) => stamp - stamps[i]));
+  };
+  requestAnimationFrame(next);
+})));
+
+// An action begun as a frame begins, as an input event is handled: how long its work took (the
+// counter code's and the drawing), and how many frames passed before the next was shown: 1 when
+// the change was drawn within its frame.
+// The action is compiled at once: the page's policy allows no compiling in its own callbacks.
+const inOneFrame = (action, argument) => tab.evaluate(([body, value, interval]) => {
+  const act = new Function("value", body);
+  return new Promise((resolve) => requestAnimationFrame((frameStart) => {
+    const started = performance.now();
+    act(value);
+    const work = performance.now() - started;
+    requestAnimationFrame((shown) => resolve({ work,
+      frames: Math.round((shown - frameStart) / interval) }));
+  }));
+}, [action, argument, frameInterval]);
+
+// A row of 14 shades selected, then its colour moved as the colour control moves it.
 await tab.dblclick('#palette-after [data-entry="44"]');
 const changes = [];
 for (let change = 0; change < CHANGES; change += 1) {
-  const hex = `#${(0x203040 + change * 0x050301).toString(16)}`;
-  changes.push(await tab.evaluate((value) => new Promise((resolve) => {
-    const started = performance.now();
+  changes.push(await inOneFrame(`
     const control = document.getElementById("colour");
     control.value = value;
-    control.dispatchEvent(new Event("input", { bubbles: true }));
-    requestAnimationFrame(() => resolve(performance.now() - started));
-  }), hex));
+    control.dispatchEvent(new Event("input", { bubbles: true }));`,
+  `#${(0x203040 + change * 0x050301).toString(16)}`));
 }
 const drawn = await tab.evaluate(() => Number(document.body.dataset.changeMilliseconds));
 
-// From an action in the page to the next frame, timed inside the page.
-const toNextFrame = (action, argument) => tab.evaluate(([body, value]) => new Promise((resolve) => {
-  const started = performance.now();
-  new Function("value", body)(value);
-  requestAnimationFrame(() => resolve(performance.now() - started));
-}), [action, argument]);
-
 const timesOf = async (action, argumentOf) => {
   const found = [];
-  for (let i = 0; i < MAKES; i += 1) found.push(await toNextFrame(action, argumentOf(i)));
+  for (let i = 0; i < MAKES; i += 1) found.push(await inOneFrame(action, argumentOf(i)));
   return found;
 };
 const ramps = await timesOf(`
@@ -112,6 +131,20 @@ for (let i = 0; i < MAKES; i += 1) {
   await tab.waitForFunction(() => document.body.dataset.saveMilliseconds !== undefined);
   saves.push(Number(await tab.evaluate(() => document.body.dataset.saveMilliseconds)));
 }
+// An hour's work behind the artist: 300 more steps, then ramps again.
+const LONG_HISTORY = 300;
+await tab.evaluate((steps) => {
+  for (let i = 0; i < steps; i += 1) {
+    document.getElementById("ramp-dark").value = `#${(0x101010 + i * 0x000101).toString(16)}`;
+    document.getElementById("make-ramp").click();
+  }
+}, LONG_HISTORY);
+await tab.evaluate(() => delete document.body.dataset.saveMilliseconds);
+const lateRamps = await timesOf(`
+  document.getElementById("ramp-dark").value = value;
+  document.getElementById("make-ramp").click();`, (i) => `#${(0x281810 + i * 0x010203).toString(16)}`);
+await tab.waitForFunction(() => document.body.dataset.saveMilliseconds !== undefined);
+const lateSave = Number(await tab.evaluate(() => document.body.dataset.saveMilliseconds));
 await tab.reload();
 await tab.getByRole("button", { name: "Restore" }).first().click();
 await tab.waitForFunction(() => document.body.dataset.restoreMilliseconds !== undefined);
@@ -128,9 +161,6 @@ for (let opening = 0; opening < OPENINGS; opening += 1) {
 }
 await browser.close();
 
-const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const changeMedian = medianOf(changes);
-const changeMet = changeMedian <= CHANGE_GOAL;
 
 times.sort((a, b) => a - b);
 const median = (times[RUNS / 2 - 1] + times[RUNS / 2]) / 2;
@@ -146,19 +176,27 @@ console.log(`page size: ${(size / 1000).toFixed(1)} KB (goal <= ${SIZE_GOAL / 10
 console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms ` +
   `(fastest ${times[0].toFixed(1)}, slowest ${times[RUNS - 1].toFixed(1)}; goal <= ${TIME_GOAL} ms): ` +
   (timeMet ? "met" : "MISSED"));
-console.log(`a change of a row's colour to the next frame, median of ${CHANGES}: ` +
-  `${changeMedian.toFixed(1)} ms (computing and drawing alone, the last: ${drawn.toFixed(1)} ms; ` +
-  `goal <= ${CHANGE_GOAL} ms): ${changeMet ? "met" : "MISSED"}`);
-let makesMet = true;
+// Met when the median work fits in a frame and most changes were shown in the frame that follows.
+function report(what, found) {
+  const work = medianOf(found.map((each) => each.work));
+  const inTime = found.filter((each) => each.frames <= 1).length;
+  const met = work <= CHANGE_GOAL && inTime * 2 > found.length;
+  console.log(`${what}: work ${work.toFixed(1)} ms, median of ${found.length} (goal <= ` +
+    `${CHANGE_GOAL} ms); shown in the next frame ${inTime} of ${found.length} times: ` +
+    (met ? "met" : "MISSED"));
+  return met;
+}
+console.log(`frames every ${frameInterval.toFixed(1)} ms`);
+let changesMet = report("a change of a row's colour", changes);
+console.log(`  (the counter code and the drawing alone, the last change: ${drawn.toFixed(1)} ms)`);
 for (const [what, found] of [["a ramp over a row", ramps], ["a fit to 32 choices", fits],
   ["a change of view", views], ["a part selected", parts],
-  ["a change of colour of 64 entries", sixtyFours]]) {
-  const median = medianOf(found);
-  makesMet &&= median <= CHANGE_GOAL;
-  console.log(`${what} to the next frame, median of ${MAKES}: ${median.toFixed(1)} ms ` +
-    `(goal <= ${CHANGE_GOAL} ms): ${median <= CHANGE_GOAL ? "met" : "MISSED"}`);
+  ["a change of colour of 64 entries", sixtyFours],
+  [`a ramp with ${LONG_HISTORY} steps of history behind it`, lateRamps]]) {
+  changesMet = report(what, found) && changesMet;
 }
 console.log(`a change saved in the browser's storage, median of ${MAKES}: ` +
   `${medianOf(saves).toFixed(1)} ms (in the background: nothing waits for it); the work ` +
-  `restored after a reload: ${restored.toFixed(1)} ms`);
-process.exit(readyMet && sizeMet && timeMet && changeMet && makesMet ? 0 : 1);
+  `restored after a reload, ${LONG_HISTORY} steps and more: ${restored.toFixed(1)} ms; a change ` +
+  `saved with that history: ${lateSave.toFixed(1)} ms`);
+process.exit(readyMet && sizeMet && timeMet && changesMet ? 0 : 1);
