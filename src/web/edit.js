@@ -477,20 +477,33 @@ function showHistoryButtons() {
   showHistoryList();
 }
 
-// Every step, oldest first, each a button that goes back (or forward) to it.
+// Every step, oldest first, each a button that goes back (or forward) to it. The list is
+// brought up to date from the first step that differs, so that a step added to an hour's
+// history costs one item, not the whole list again.
+let shownSteps = [];
+
 function showHistoryList() {
-  const items = view.history.map((step, i) => {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = step.label;
-    button.dataset.step = String(i);
-    if (i === view.at) button.setAttribute("aria-current", "step");
-    const item = document.createElement("li");
-    item.append(button);
-    return item;
-  });
-  $("history").replaceChildren(...items);
-  $("history").children[view.at]?.scrollIntoView({ block: "nearest" });
+  const list = $("history");
+  let same = 0;
+  while (same < shownSteps.length && same < view.history.length &&
+    shownSteps[same] === view.history[same]) same += 1;
+  while (list.children.length > same) list.lastElementChild.remove();
+  list.append(...view.history.slice(same).map((step, i) => historyItem(step, same + i)));
+  shownSteps = view.history.slice();
+  list.querySelector('[aria-current="step"]')?.removeAttribute("aria-current");
+  const current = list.children[view.at];
+  current?.firstElementChild.setAttribute("aria-current", "step");
+  current?.scrollIntoView({ block: "nearest" });
+}
+
+function historyItem(step, index) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = step.label;
+  button.dataset.step = String(index);
+  const item = document.createElement("li");
+  item.append(button);
+  return item;
 }
 
 $("history").addEventListener("click", (event) => {
@@ -542,16 +555,39 @@ function offer(link, bytes, type, urls) {
 
 // Everything of the table as it stands, each file on its own and all in one .zip: a browser asks
 // before a page's eleventh download, and an afternoon of recolouring would meet that question.
+// What counterpal prints is shown at once; the files and their addresses (some 5 ms) are made
+// once the frame that shows the change is drawn, or sooner when a download is reached for.
+let downloadsDue = false;
+
 function offerDownloads(lines) {
+  const printed = lines ?? recolouredPair(code, view.prototype, view.table, view.sheet).lines;
+  $("lines").textContent = printed.join("\n");
+  $("downloads-hint").textContent = sameColours(view.table, view.given)
+    ? "counterpal gives this counter from this swatch sheet and your prototype."
+    : "With your changes: counterpal gives this counter from this swatch sheet and your prototype.";
+  if (downloadsDue) return;
+  downloadsDue = true;
+  document.body.dataset.downloadsDue = "";
+  requestAnimationFrame(() => setTimeout(makeDownloads));
+}
+
+function makeDownloads() {
+  if (!downloadsDue) return;
+  downloadsDue = false;
+  delete document.body.dataset.downloadsDue;
+  if (!view) return;
   const made = filesOf(view.table);
   view.urls.forEach((url) => URL.revokeObjectURL(url));
   view.urls = [];
   for (const file of made.files) offer($(file.link), file.bytes, file.type, view.urls);
   offer($("download-all"), zipOf(code, made.files), "application/zip", view.urls);
-  $("lines").textContent = (lines ?? made.lines).join("\n");
-  $("downloads-hint").textContent = sameColours(view.table, view.given)
-    ? "counterpal gives this counter from this swatch sheet and your prototype."
-    : "With your changes: counterpal gives this counter from this swatch sheet and your prototype.";
+}
+
+// A download pointed at, focused or clicked is brought up to date first.
+for (const type of ["pointerdown", "focusin", "click"]) {
+  $("result").addEventListener(type, (event) => {
+    if (event.target.closest("a[download]")) makeDownloads();
+  }, true);
 }
 
 for (const id of ["download-counter", "download-sheet", "download-all"]) {

@@ -44,30 +44,56 @@ const allWorks = async () => (await inStore("readonly", (works) => works.getAll(
 function recordOfWork() {
   return {
     id: view.workId, savedAt: Date.now(), inputs: given.inputs, names: given.names,
-    answers: given.answers, history: view.history, at: view.at, versions: view.versions,
+    answers: given.answers, history: view.history.slice(), at: view.at,
+    versions: view.versions.map((version) => ({ ...version })),
     choices: { colours: choices.colours, names: choices.names, from: choices.from },
   };
 }
 
-// Saves the work shown once it holds a change or a version; only the newest few are kept.
-async function keepWork() {
+// Works waiting to be saved, by their place in storage: the newest state of each.
+const unsaved = new Map();
+let saving = false;
+
+// Saves the work shown once it holds a change or a version. Changes made while a save is under
+// way are saved together when it ends, so that quick changes never queue up behind each other.
+function keepWork() {
   if (!view || !given || storageRefused) return;
   if (view.history.length < 2 && view.versions.length === 0) return;
-  const started = performance.now();
+  unsaved.set(view.workId, { record: recordOfWork(), of: view, isNew: !view.kept,
+    kept: { table: view.table.slice(), steps: view.history.length } });
+  if (!saving) saveUnsaved();
+}
+
+async function saveUnsaved() {
+  saving = true;
   try {
-    await inStore("readwrite", (works) => works.put(recordOfWork()));
-    const old = (await allWorks()).slice(KEPT_WORKS);
-    if (old.length > 0) await inStore("readwrite", (works) => old.map((w) => works.delete(w.id)).at(-1));
-    view.kept = { table: view.table.slice(), steps: view.history.length };
-    // Read by the benchmark and the tests: from a change to the work saved.
-    document.body.dataset.saveMilliseconds = String(performance.now() - started);
-    document.body.dataset.savedSteps = String(view.history.length);
+    while (unsaved.size > 0) {
+      const started = performance.now();
+      const batch = [...unsaved.values()];
+      unsaved.clear();
+      await inStore("readwrite", (works) => batch.map(({ record }) => works.put(record)).at(-1));
+      // Only a new work makes one too many.
+      if (batch.some(({ isNew }) => isNew)) await forgetOldWorks();
+      for (const { of, kept } of batch) of.kept = kept;
+      // Read by the benchmark and the tests: from a change to the work saved.
+      document.body.dataset.saveMilliseconds = String(performance.now() - started);
+      document.body.dataset.savedSteps = String(batch.at(-1).kept.steps);
+    }
   } catch (error) {
     storageRefused = true;
+    unsaved.clear();
     $("keep-note").textContent = "This browser does not let the page keep your work on this " +
       `computer (${error.message || error.name}), so it stays only while the page is open: ` +
       "download what you want to keep as you go.";
+  } finally {
+    saving = false;
   }
+}
+
+// Only the newest few works are kept.
+async function forgetOldWorks() {
+  const old = (await allWorks()).slice(KEPT_WORKS);
+  if (old.length > 0) await inStore("readwrite", (works) => old.map((w) => works.delete(w.id)).at(-1));
 }
 
 // Whether the colours as they stand are in storage, to be offered back.

@@ -126,8 +126,9 @@ export async function download(page, link = COUNTER_LINK) {
 // Two files' bytes, compared without a diff of thousands of lines when they differ.
 // A link's download name and the bytes behind it, without downloading: Chromium lets a page
 // download ten files, then asks, so a case that takes more reads them here. Playwright's and
-// puppeteer's pages both serve.
+// puppeteer's pages both serve. The page makes its downloads just after it draws a change.
 export async function linkBytes(page, link) {
+  await page.waitForFunction(() => !("downloadsDue" in document.body.dataset));
   const [name, base64] = await page.$eval(link, async (anchor) => {
     const blob = window.counterpalTestBlobs.get(anchor.href);
     const bytes = new Uint8Array(await blob.arrayBuffer());

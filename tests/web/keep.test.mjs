@@ -4,7 +4,7 @@
 // made current; everything in one .zip; and answers that do not mislead.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import test from "node:test";
@@ -188,13 +188,51 @@ test("the history list goes back to any step, and fits a phone", async (t) => {
       "no note of changes when there are none");
     await page.click('#history button[data-step="1"]');
     assert.deepEqual(await cellColours(page, "palette-after"), first, "back to step 1");
+    assert.deepEqual(await historyLabels(page), ["the colours given", "entry 40 \u2192 #123456 *",
+      "entry 41 \u2192 #654321", "back to the colours given"]);
     await page.click('#history button[data-step="0"]');
     assert.deepEqual(await cellColours(page, "palette-after"), given);
     await page.keyboard.press("Control+y");
     assert.deepEqual(await cellColours(page, "palette-after"), first, "Redo walks the same list");
+    await setColour(page, 42, "#abcdef");
+    assert.deepEqual(await historyLabels(page), ["the colours given", "entry 40 \u2192 #123456",
+      "entry 42 \u2192 #abcdef *"], "a change after going back drops the steps that followed");
     const wide = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(wide <= 390, `nothing scrolls sideways: ${wide}`);
     await page.locator("#history").screenshot({ path: join(env.screenshots, "page-history-phone.png") });
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("quick changes are kept to the last, and a download taken at once carries them", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    await page.dblclick(cell(44));
+    const before = (await linkBytes(page, COUNTER_LINK)).bytes;
+    // Forty ramps and a click on the download, all in one go: faster than any save or frame.
+    const [clicked] = await Promise.all([page.waitForEvent("download"), page.evaluate(() => {
+      for (let i = 0; i < 40; i += 1) {
+        document.getElementById("ramp-dark").value = `#${(0x101828 + i * 0x030201).toString(16)}`;
+        document.getElementById("make-ramp").click();
+      }
+      document.getElementById("download-counter").click();
+    })]);
+    const counter = (await linkBytes(page, COUNTER_LINK)).bytes;
+    assert.ok(!before.equals(counter), "the ramps change the counter");
+    assertSameBytes(readFileSync(await clicked.path()), counter, "the download clicked at once");
+    await saved(page, 41);
+    const table = await cellColours(page, "palette-after");
+    const labels = await historyLabels(page);
+    assert.equal(labels.length, 41);
+
+    await page.reload();
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.deepEqual(await cellColours(page, "palette-after"), table, "the last change restored");
+    assert.deepEqual(await historyLabels(page), labels, "and every step before it");
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
