@@ -106,7 +106,9 @@ class ConsoleBuffer : public std::streambuf {
 };
 
 // Ctrl-C reaches every program on the console: it ends the interpreter's pause, and must not end
-// the tool with it, so that the run still ends with its own exit code.
+// the tool with it, so that the run still ends with its own exit code. Each program gets the
+// event on a thread of its own, in no set order, so the tool's may come after the pause has
+// ended: the handler stays for the rest of the run.
 BOOL WINAPI outlastInterrupt(DWORD event) {
   return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
 }
@@ -229,7 +231,6 @@ void pause(std::ostream& console) {
   console.flush();
   SetConsoleCtrlHandler(outlastInterrupt, TRUE);
   runInterpretersPause();
-  SetConsoleCtrlHandler(outlastInterrupt, FALSE);
 }
 
 }  // namespace counterpal::platform
