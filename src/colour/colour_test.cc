@@ -228,5 +228,27 @@ TEST(Recolour, GivesNothingForNothing) {
   EXPECT_EQ(0.0, averageOf({}).lightness);
 }
 
+// Hue, saturation and lightness as paint programs show them, whichever channel is the largest.
+TEST(Hsl, GivesThePaintProgramsFigures) {
+  const struct {
+    Rgb colour;
+    Hsl expected;
+  } cases[] = {
+      {{255, 0, 0}, {0, 1, 0.5}},
+      {{0x3a, 0x4a, 0xd8}, {233.92, 0.6695, 0.5373}},  // blue the largest
+      {{0x4a, 0xd8, 0x3a}, {113.92, 0.6695, 0.5373}},  // green the largest
+      {{0xd8, 0x3a, 0x4a}, {353.92, 0.6695, 0.5373}},  // red, with more blue than green
+      {{0xd8, 0x4a, 0x3a}, {6.08, 0.6695, 0.5373}},    // red, with more green than blue
+      {{128, 128, 128}, {0, 0, 0.502}},
+  };
+  for (const auto& c : cases) {
+    const Hsl found = hslOf(c.colour);
+    EXPECT_NEAR(c.expected.hue, found.hue, 0.01) << text(c.colour);
+    EXPECT_NEAR(c.expected.saturation, found.saturation, 0.001) << text(c.colour);
+    EXPECT_NEAR(c.expected.lightness, found.lightness, 0.001) << text(c.colour);
+    EXPECT_EQ(c.colour, rgbOf(found)) << text(c.colour) << " and back";
+  }
+}
+
 }  // namespace
 }  // namespace counterpal::colour

@@ -88,6 +88,17 @@ TEST(Parts, GivesNothingOutsideThePicture) {
   EXPECT_EQ((std::vector<int>{3}), partAt(shortCounter, 1, 1).entries);
 }
 
+TEST(Parts, TakesTheLastEntriesOfTheTable) {
+  // A part drawn in entries 254 and 255, beside a black entry 0: the last entry is one like any.
+  std::vector<Rgb> table(256, Rgb{0, 0, 0});
+  table[254] = {120, 160, 80};
+  table[255] = {126, 168, 84};
+  const std::vector<std::uint8_t> entries{254, 255, 0, 255, 254, 0};
+  const EntryPicture counter{3, 2, entries, table};
+  EXPECT_EQ((std::vector<int>{254, 255}), partAt(counter, 1, 0).entries);
+  EXPECT_EQ((std::vector<int>{0, 1, 3, 4}), partAt(counter, 1, 0).pixels);
+}
+
 TEST(Parts, FindsTheEntriesAlikeToChosenOnes) {
   const std::vector<Rgb> table = greens();
   const std::vector<int> chosen{4};

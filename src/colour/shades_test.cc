@@ -126,8 +126,8 @@ TEST(TakeShades, TakesTheOtherSetsColoursInLightnessOrder) {
 }
 
 TEST(FitToChoices, EachColourTakesTheNearestChoiceInOkLab) {
-  const std::vector<Rgb> choices{
-      {0, 0, 0}, {255, 255, 255}, {200, 30, 30}, {30, 30, 200}, {200, 30, 30}};
+  const std::vector<Rgb> choices{{0, 0, 0},     {255, 255, 255}, {200, 30, 30},
+                                 {30, 30, 200}, {200, 30, 30},   {0, 160, 0}};
   const struct {
     Rgb colour;
     Rgb expected;
@@ -138,6 +138,8 @@ TEST(FitToChoices, EachColourTakesTheNearestChoiceInOkLab) {
       {{60, 70, 160}, {30, 30, 200}},
       // Nearer to grey than to red in OKLab, though its red byte is the red's.
       {{200, 170, 170}, {255, 255, 255}},
+      // The last choice of the file is a choice like any.
+      {{20, 140, 30}, {0, 160, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, fitToChoices(std::vector<Rgb>{c.colour}, choices)[0]) << text(c.colour);

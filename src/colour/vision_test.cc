@@ -73,6 +73,13 @@ TEST(Vision, TellsWhenTwoPartsBecomeAlike) {
   EXPECT_LT(apartIn(View::kDeuteranopia, red, green), kAlikeDistance);
   EXPECT_GT(apartIn(View::kTritanopia, red, green), kAlikeDistance);
   EXPECT_EQ(0, apartIn(View::kNormal, red, {}));
+  // Both sets as the view shows them, whichever comes first.
+  const std::vector<Rgb> pureRed{{200, 0, 0}};
+  const std::vector<Rgb> pureGreen{{0, 120, 0}};
+  const double seenApart = distanceOf(labOf(seenIn(View::kDeuteranopia, pureRed[0])),
+                                      labOf(seenIn(View::kDeuteranopia, pureGreen[0])));
+  EXPECT_DOUBLE_EQ(seenApart, apartIn(View::kDeuteranopia, pureRed, pureGreen));
+  EXPECT_DOUBLE_EQ(seenApart, apartIn(View::kDeuteranopia, pureGreen, pureRed));
 }
 
 }  // namespace

@@ -131,6 +131,12 @@ TEST(PaletteFiles, ReadsAPaletteOfAnySizeAsChoicesWithTheirNames) {
        8,
        {"Ink", "Paper white", "<b>Red</b>", "", "Green"}},
       {"thirty-two.pal", lines("JASC-PAL\r\n0100\r\n32\r\n", rgb, "\r\n", 32), 32, {"", ""}},
+      // A JASC line's fourth number is an alpha, not a name.
+      {"with alpha.pal",
+       lines(
+           "JASC-PAL\r\n0100\r\n3\r\n", [](int n) { return rgb(n) + " 255"; }, "\r\n", 3),
+       3,
+       {"", "", ""}},
       {"one.hex", "ff8800\n", 1, {""}},
       {"a thousand and twenty-four.hex",
        lines(
@@ -153,6 +159,8 @@ TEST(PaletteFiles, ReadsAPaletteOfAnySizeAsChoicesWithTheirNames) {
     }
     EXPECT_EQ(c.count == kColours, tableOf(reading).has_value()) << c.name;
   }
+  const Reading alpha = read(cases[2].name, bytesOf(cases[2].text));
+  EXPECT_EQ((colour::Rgb{2, 253, 14}), alpha.colours[2]) << rgb(2);
   const Reading eight = read(cases[0].name, bytesOf(cases[0].text));
   EXPECT_EQ((colour::Rgb{200, 30, 30}), eight.colours[2]);
   EXPECT_EQ((colour::Rgb{7, 8, 9}), eight.colours[7]);
