@@ -83,4 +83,18 @@ double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> secon
   return distanceOf(one, other);
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> alikeOnlyIn(
+    View view, std::span<const std::vector<Rgb>> sets) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    for (std::size_t j = i + 1; j < sets.size(); ++j) {
+      if (apartIn(view, sets[i], sets[j]) < kAlikeDistance &&
+          apartIn(View::kNormal, sets[i], sets[j]) >= kAlikeDistance) {
+        pairs.emplace_back(i, j);
+      }
+    }
+  }
+  return pairs;
+}
+
 }  // namespace counterpal::colour

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "colour/colour.h"
 
@@ -32,5 +34,10 @@ inline constexpr double kAlikeDistance = 0.05;
 // How far apart two sets of colours look in a view: the OKLab distance of their means as seen.
 // Either set empty: 0.
 double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> second);
+
+// The pairs of sets, by their places (the lower first), that look alike in `view` though normal
+// sight tells them apart.
+std::vector<std::pair<std::size_t, std::size_t>> alikeOnlyIn(
+    View view, std::span<const std::vector<Rgb>> sets);
 
 }  // namespace counterpal::colour

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "bytes.h"
 
@@ -150,10 +151,15 @@ inline constexpr std::array<PixelPlace, 5> kSingleSwatches{{
 }};
 inline constexpr int kFirstSingleEntry = 251;
 
+// The places of the sheet that carry swatches. A row of a grid holds the shades of one part of
+// the counter; a single swatch is a part of its own.
+enum class Region { kLeft, kRight, kSingle };  // the left grid, the right grid, a single swatch
+
 // A swatch pixel and the palette entry it feeds.
 struct Swatch {
   int entry;
   PixelPlace place;
+  Region region;
 };
 
 inline constexpr int kSwatchCount =
@@ -163,17 +169,37 @@ inline constexpr int kSwatchCount =
 constexpr std::array<Swatch, kSwatchCount> allSwatches() {
   std::array<Swatch, kSwatchCount> swatches{};
   std::size_t next = 0;
-  for (const SwatchGrid& grid : {kLeftGrid, kRightGrid}) {
+  for (const auto& [grid, region] :
+       {std::pair{kLeftGrid, Region::kLeft}, std::pair{kRightGrid, Region::kRight}}) {
     for (int i = 0; i < grid.entries(); ++i) {
       swatches[next++] = {
           grid.firstEntry + i,
-          {grid.firstColumn + i % grid.columns, grid.highestStoredRow - i / grid.columns}};
+          {grid.firstColumn + i % grid.columns, grid.highestStoredRow - i / grid.columns},
+          region};
     }
   }
   for (std::size_t i = 0; i < kSingleSwatches.size(); ++i) {
-    swatches[next++] = {kFirstSingleEntry + static_cast<int>(i), kSingleSwatches[i]};
+    swatches[next++] = {kFirstSingleEntry + static_cast<int>(i), kSingleSwatches[i],
+                        Region::kSingle};
   }
   return swatches;
+}
+
+// The swatches of one row of a grid are the shades of one part of the counter, and share this
+// number; a single swatch is a part of its own.
+constexpr int shadesOf(const Swatch& swatch) {
+  if (swatch.region == Region::kSingle) return swatch.entry;
+  return static_cast<int>(swatch.region) * kHeight + swatch.place.storedRow;
+}
+
+// Whether the sheet carries a palette entry: only those can take a new colour.
+constexpr bool isCarried(int entry) {
+  const auto inGrid = [entry](const SwatchGrid& grid) {
+    return entry >= grid.firstEntry && entry < grid.firstEntry + grid.entries();
+  };
+  return inGrid(kLeftGrid) || inGrid(kRightGrid) ||
+         (entry >= kFirstSingleEntry &&
+          entry < kFirstSingleEntry + static_cast<int>(kSingleSwatches.size()));
 }
 
 // How much the later stages need past a start: the swatch reading reads up to the red byte of

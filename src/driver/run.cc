@@ -3,9 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "counter/check.h"
-#include "counter/splice.h"
-#include "counter/swatch.h"
+#include "counter/transfer.h"
 #include "driver/program.h"
 #include "fileio/replacement_file.h"
 #include "fileio/whole_file.h"
@@ -43,16 +41,10 @@ std::optional<FailureReport> transfer(std::span<const std::filesystem::path> arg
   // replace while it is open.
   first.reset();
   second.reset();
-  if (const auto failure = checkCounters(firstBuffer, secondBuffer)) {
-    return FailureReport{*failure, {}};
-  }
-
-  Roles roles = assignRoles(std::move(firstBuffer), std::move(secondBuffer));
-  ProgressLines progress;
-  const SwatchRuns runs = readSwatches(roles.swatchSheet, roles.swatchSheetLayout, progress);
-  splicePalette(roles.prototype, roles.prototypeLayout, runs, progress);
-  for (const std::string& line : progress) console << line << std::endl;
-  if (!writeWholeBuffer(roles.prototype, output.stream()) || !output.commit()) {
+  const Transfer done = transferOf(std::move(firstBuffer), std::move(secondBuffer));
+  if (done.failure) return FailureReport{*done.failure, {}};
+  for (const std::string& line : done.progress) console << line << std::endl;
+  if (!writeWholeBuffer(done.output, output.stream()) || !output.commit()) {
     return FailureReport{Failure::kWriteOutput, {}};
   }
   return std::nullopt;

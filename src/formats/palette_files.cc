@@ -312,11 +312,16 @@ Reading refused(Problem problem) {
   return reading;
 }
 
-std::optional<Format> formatOf(std::string_view fileName, ByteView bytes) {
+std::optional<Format> formatByName(std::string_view fileName) {
   const std::string name = lowered(fileName);
   for (const Format format : {Format::kGimp, Format::kJasc, Format::kPhotoshop, Format::kHex}) {
     if (name.ends_with(extensionOf(format))) return format;
   }
+  return std::nullopt;
+}
+
+std::optional<Format> formatOf(std::string_view fileName, ByteView bytes) {
+  if (const std::optional<Format> format = formatByName(fileName)) return format;
   const std::vector<std::string_view> lines =
       linesOf(bytes.first(std::min<std::size_t>(bytes.size(), 64)));
   if (lines.empty()) return std::nullopt;
@@ -375,6 +380,10 @@ ByteBuffer write(Format format, const Colours& colours, std::string_view name) {
       return hexList(colours);
   }
   return {};  // not reached: every format returns above
+}
+
+bool isPaletteFileName(std::string_view fileName) {
+  return formatByName(fileName).has_value();
 }
 
 std::optional<Colours> tableOf(const Reading& reading) {

@@ -12,11 +12,12 @@
 
 #include "bytes.h"
 #include "colour/colour.h"
+#include "counter/table.h"
 
 namespace counterpal::palette {
 
-inline constexpr std::size_t kColours = 256;
-using Colours = std::array<colour::Rgb, kColours>;
+inline constexpr auto kColours = static_cast<std::size_t>(layout::kPaletteEntries);
+using Colours = ColourTable;
 // The most colours a palette of choices holds: far more than artists share (8 to 64, often).
 inline constexpr std::size_t kMostColours = 1024;
 // A colour's name is cut to this many bytes, at a character's start.
@@ -54,6 +55,9 @@ struct Reading {
   long found = 0;    // kCountMismatch, kTooManyColours: colours found; kPhotoshopShort: bytes
   std::string text;  // kBadLine: the line, cut to 40 characters
 };
+
+// Whether a file's name says it is a palette file (.gpl, .pal, .act, .hex, in any case).
+bool isPaletteFileName(std::string_view fileName);
 
 // The colours as a whole colour table, when there are exactly 256 of them.
 std::optional<Colours> tableOf(const Reading& reading);

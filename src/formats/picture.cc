@@ -288,6 +288,33 @@ Reading decodeBmp(ByteView file) {
   }
 }
 
+std::optional<std::vector<std::uint8_t>> entriesOf(ByteView counter) {
+  const std::optional<layout::HeaderFields> fields = layout::readHeaderFields(counter);
+  if (counter.size() < 2 || counter[0] != layout::kSignatureFirst ||
+      counter[1] != layout::kSignatureSecond || !fields ||
+      counter.size() < layout::kBitCountOffset + 2 ||
+      layout::littleEndianField(counter, layout::kBitCountOffset, 2) != layout::kPrototypeBits ||
+      !layout::isKnownInfoHeaderSize(fields->infoHeaderSize)) {
+    return std::nullopt;
+  }
+  const std::int32_t width = signedField(counter, layout::kWidthOffset);
+  const std::int32_t height = signedField(counter, layout::kHeightOffset);
+  const bool topDown = height < 0;
+  if (width != layout::kWidth || (topDown ? -std::int64_t{height} : height) != layout::kHeight) {
+    return std::nullopt;
+  }
+  if (fields->compression == kRle8) {
+    if (topDown) return std::nullopt;
+    return decodedRuns(counter, fields->pixelDataOffset, layout::kPrototypeBits);
+  }
+  const std::size_t rowSize = static_cast<std::size_t>(layout::kWidth);
+  if (fields->compression != layout::kNoCompression ||
+      std::uint64_t{fields->pixelDataOffset} + rowSize * layout::kHeight > counter.size()) {
+    return std::nullopt;
+  }
+  return unpacked(counter, *fields, rowSize, layout::kPrototypeBits, topDown);
+}
+
 Sheet sheetOf(Reading reading) {
   if (reading.problem) return {{}, std::move(reading)};
   if (reading.width != layout::kWidth || reading.height != layout::kHeight) {

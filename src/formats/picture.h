@@ -50,6 +50,11 @@ Reading refused(Problem problem);
 // Any BMP a paint program saves for a swatch sheet, as pixels.
 Reading decodeBmp(ByteView file);
 
+// Each pixel's palette entry of an 8-bit counter of 64x34 (uncompressed or RLE8), row by row
+// from the top left; nothing for another kind or size, or pixels the file does not hold whole.
+// The page draws the counter from these and its colour table, as the game does.
+std::optional<std::vector<std::uint8_t>> entriesOf(ByteView counter);
+
 // The 24-bit sheet, with the standard header, holding every pixel of a 64x34 picture, or the
 // reading with why it cannot be one (another size, a swatch pixel not fully opaque).
 struct Sheet {

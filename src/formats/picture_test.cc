@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "counter/test_counters.h"
 #include "formats/png.h"
@@ -150,6 +152,32 @@ TEST(SheetPicture, ReadsEachKindAPaintProgramSaves) {
                                  counter_files::pngSheet(opaqueTellTale, 100000)}) {
     EXPECT_EQ(testing::tellTaleSheet(), sheetOf(decodeSheetPicture(file)).bytes);
   }
+}
+
+// The page draws a counter from each pixel's palette entry and its colour table, as the game does.
+TEST(CounterEntries, ReadsEachPixelsEntryAsStored) {
+  std::vector<std::uint8_t> expected;
+  for (int row = 0; row < 34; ++row) {
+    for (int column = 0; column < 64; ++column) expected.push_back(sixteenAt(column, row));
+  }
+  for (const auto& [what, file] :
+       {std::pair{"uncompressed", eightBitSheet(false)}, std::pair{"RLE8", eightBitSheet(true)},
+        std::pair{"RLE8 in absolute runs", absoluteRunsSheet()}}) {
+    EXPECT_EQ(expected, entriesOf(file)) << what;
+  }
+  const ByteBuffer plain = eightBitSheet(false);
+  const struct {
+    const char* what;
+    ByteBuffer file;
+  } refused[] = {
+      {"a 24-bit sheet", testing::tellTaleSheet()},
+      {"65 wide", testing::withByte(plain, 18, 65)},
+      {"its pixels cut short", testing::cutTo(plain, plain.size() - 1)},
+      {"its runs cut short", testing::cutTo(eightBitSheet(true), 2000)},
+      {"4-bit", counter_files::fourBitSheet(firstSixteen(), sixteenAt)},
+      {"no BMP", counter_files::pngSheet(tellTale)},
+  };
+  for (const auto& c : refused) EXPECT_EQ(std::nullopt, entriesOf(c.file)) << c.what;
 }
 
 TEST(SheetPicture, RefusesWhatCannotBeExact) {
