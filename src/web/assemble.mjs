@@ -1,27 +1,50 @@
-// Puts counterpal.html together: the page, its style, the module's loader and the module itself
-// (as base64, handed to the loader as bytes, so that nothing is fetched), all inline. The
-// Content-Security-Policy allows that script and that style by their hashes, WebAssembly, and
-// nothing else: no connection, no other script, no image from anywhere.
-// The page's own script comes in parts, each read top to bottom on its own, joined in this order.
-// The README's section on saving from paint programs goes in as HTML, for the refusals to link.
+// Puts counterpal.html together: the page, its style, and its script bundled by esbuild from the
+// page's modules (page/main.js and what it imports), with the module's loader and the module
+// itself (as base64, handed to the loader as bytes, so that nothing is fetched) as the module
+// "counterpal:module" they import. All inline; the Content-Security-Policy allows that script and
+// that style by their hashes, WebAssembly, and nothing else: no connection, no other script, no
+// image from anywhere. The README's section on saving from paint programs goes in as HTML, for
+// the refusals to link.
 // Usage: node assemble.mjs PAGE_FOLDER MODULE.js MODULE.wasm README.md CMARK_GFM OUTPUT.html
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
+import { build } from "esbuild";
+
 const [folder, loaderPath, wasmPath, readmePath, cmarkGfm, outputPath] = process.argv.slice(2);
-const SCRIPT_PARTS = [
-  "counter_code.js", "draw.js", "edit.js", "select.js", "make.js", "versions.js", "keep.js",
-  "files.js",
-];
 const read = (path) => readFileSync(path, "utf8");
 
-const script = [
-  read(loaderPath),
-  `const COUNTERPAL_WASM = "${readFileSync(wasmPath).toString("base64")}";`,
-  ...SCRIPT_PARTS.map((part) => read(join(folder, part))),
-].join("\n");
+// The module's loader defines createCounterpal for a plain script; here it is a module's export.
+const moduleSource = `const createCounterpal = (() => {
+${read(loaderPath)}
+return createCounterpal;
+})();
+export { createCounterpal };
+export const wasmBase64 = "${readFileSync(wasmPath).toString("base64")}";
+`;
+
+const bundled = await build({
+  entryPoints: [join(folder, "main.js")],
+  bundle: true,
+  format: "iife",
+  target: "es2022",
+  write: false,
+  logLevel: "error",
+  // The loader's own branch for Node asks for Node's modules; in the page it never runs.
+  external: ["fs", "path", "crypto", "url"],
+  plugins: [{
+    name: "counterpal-module",
+    setup(builder) {
+      builder.onResolve({ filter: /^counterpal:module$/ },
+        () => ({ path: "counterpal:module", namespace: "counterpal" }));
+      builder.onLoad({ filter: /.*/, namespace: "counterpal" },
+        () => ({ contents: moduleSource, loader: "js" }));
+    },
+  }],
+});
+const script = bundled.outputFiles[0].text;
 const style = read(join(folder, "page.css"));
 
 const hashOf = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;

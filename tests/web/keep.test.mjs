@@ -128,15 +128,19 @@ test("asked before kept work replaces work in progress", async (t) => {
     await fresh.waitForSelector("#restore:not([hidden])");
     await pick(fresh, [sample.prototype]);
     await fresh.waitForSelector("#result:not([hidden])");
+    // Kept in storage too, the work in progress would not be lost; with the disk full, it would.
+    await fresh.evaluate(() => {
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException("The disk is full.", "QuotaExceededError");
+      };
+    });
     await setColour(fresh, 50, "#00ff00");
-    await saved(fresh, 2);
+    await fresh.waitForFunction(() => document.getElementById("keep-note").textContent !== "");
     let asked = null;
     fresh.once("dialog", (dialog) => {
       asked = dialog.message();
       dialog.dismiss();
     });
-    // Kept in storage too, the work in progress would not be lost; not yet kept, it would.
-    await fresh.evaluate(() => { view.kept = null; });
     await fresh.getByRole("button", { name: "Restore" }).first().click();
     assert.match(asked ?? "", /not downloaded yet/);
     assert.deepEqual((await cellColours(fresh, "palette-after"))[50], [0, 255, 0], "kept as it was");

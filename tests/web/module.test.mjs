@@ -1,52 +1,32 @@
-// The page's module in Node: on the same files it must give what the console programs give,
-// byte for byte and line for line, and a finding in plain words beside every refusal.
+// The page's module in Node, through the page's own calls (src/web/page/core.js): on the same
+// files it must give what the console programs give, byte for byte and line for line, and a
+// finding in plain words beside every refusal.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import test from "node:test";
 
+import { startCore } from "../../src/web/page/core.js";
 import { env, native, need, realEncoderFiles, refusals, sample, sheetFiles } from "./shared.mjs";
 
 const createCounterpal = createRequire(import.meta.url)(env.moduleJs);
 // Node 20 cannot load the module's .wasm by its path through this loader: it is handed the bytes.
-const module = await createCounterpal({ wasmBinary: readFileSync(env.moduleWasm) });
+const core = await startCore(createCounterpal, readFileSync(env.moduleWasm));
 
-function copyIn(bytes) {
-  const at = module._malloc(Math.max(bytes.length, 1));
-  module.HEAPU8.set(bytes, at);
-  return at;
-}
-
-function copyString(text) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const at = module._malloc(size);
-  module.stringToUTF8(text, at, size);
-  return at;
-}
-
-// The files through the module, as the page hands them in.
-function throughModule(files) {
-  const names = [copyString(files[0]?.name ?? ""), copyString(files[1]?.name ?? "")];
-  module._cp_set_names(names[0], names[1]);
-  names.forEach((at) => module._free(at));
-  const at = files.map((f) => copyIn(f.bytes));
-  const code = files.length === 2 ? module._cp_transfer(at[0], files[0].bytes.length, at[1],
-    files[1].bytes.length)
-    : files.length === 1 ? module._cp_extract(at[0], files[0].bytes.length)
-      : module._cp_wrong_count();
-  at.forEach((pointer) => module._free(pointer));
-  const size = module._cp_output_size();
-  return {
-    code,
-    lines: module.UTF8ToString(module._cp_lines()).split("\n").filter((line) => line !== ""),
-    output: size ? Buffer.from(module.HEAPU8.slice(module._cp_output(), module._cp_output() + size))
-      : null,
-    finding: module.UTF8ToString(module._cp_finding()),
-  };
+// The files through the page's own calls, as the page gives them: what it opens of them, and the
+// file it first offers (the new counter after a pair, the sheet after a prototype alone).
+function throughPage(files) {
+  const opened = core.open(files.map((f) => ({ name: f.name, bytes: new Uint8Array(f.bytes) })));
+  if (opened.outcome !== "counter") {
+    return { code: 1, lines: opened.lines, output: null, finding: opened.finding };
+  }
+  const offered = core.downloads(files[opened.prototypeAt].bytes, opened.sheet, opened.table);
+  const file = offered.files[opened.start === "alone" ? 1 : 0];
+  return { code: 0, lines: opened.lines, output: Buffer.from(file.bytes), finding: "", opened };
 }
 
 function assertAsTheConsoleProgram(files) {
-  const page = throughModule(files);
+  const page = throughPage(files);
   const console = native(files);
   assert.deepEqual(page.lines, console.lines, "the console lines");
   assert.equal(page.code, console.code, "the exit code");
@@ -81,18 +61,20 @@ test("files that ImageMagick and Pillow write, in either order", (t) => {
   }
 });
 
-// A finding's last sentence is the step that mends the refusal.
-const lastSentence = (text) => text.split(/\. (?=[A-Z])/).at(-1);
-const STEP = /^(?:Give|Add|Save|Open|Paint|It was cut off|Check|Export|Mend)\b.*\.$/;
+// A finding's last sentence (or its last clause) is the step that mends the refusal.
+const lastSentence = (text) => text.split(/(?:\. |; |: )(?=[A-Za-z])/).at(-1);
+const STEP = /^(?:Give|Add|Save|Open|Paint|Copy|Check|Export|Mend)\b.*\.$/i;
 
 test("every refusal gives the console program's line and a finding that ends with the step", () => {
   for (const [what, files] of refusals) {
     const page = assertAsTheConsoleProgram(files);
     assert.equal(page.code, 1, what);
     assert.equal(page.lines.length, 1, what);
-    const countWrong = files.length === 0 || files.length > 2;
-    assert.equal(page.finding === "", countWrong, `${what}: "${page.finding}"`);
-    if (countWrong) continue;
+    if (files.length === 0 || files.length > 2) {
+      assert.equal(page.finding, "Give two files, the swatch sheet and the prototype, or one " +
+        "prototype alone.", what);
+      continue;
+    }
     assert.ok(files.some((file) => page.finding.includes(file.name)), `${what}: names its file`);
     assert.match(lastSentence(page.finding), STEP, `${what}: ends with what to do`);
   }
@@ -105,13 +87,10 @@ test("findings name the file, what was found, what is needed and what to do", (t
   const cases = [
     [[sample.sheet, { name: "wide.bmp", bytes: Buffer.from(sample.prototype.bytes).fill(0, 18, 19) }],
       "wide.bmp is 0\u00d734 pixels; a counter is 64\u00d734. " + GIVE_PROTOTYPE],
-    [[{ name: "alpha.bmp", bytes: Buffer.from(sample.sheet.bytes).fill(32, 28, 29) },
-      sample.prototype],
-    "alpha.bmp has 32 bits per pixel (an alpha channel); the swatch sheet needs 24. Save the " +
-      "swatch sheet as a 24-bit BMP without alpha (see Saving from your paint program)."],
-    [[{ name: "Łódź 色 🎨.bmp", bytes: Buffer.from("\x89PNG\r\n\x1a\n", "latin1") }, sample.prototype],
-      "Łódź 色 🎨.bmp is a PNG picture, not a BMP file. Give the swatch sheet as a 24-bit BMP " +
-      "(see Saving from your paint program) and the prototype, the game's 8-bit counter.bmp."],
+    // Beside a prototype, a picture of another kind is read as the sheet, or refused as one.
+    [[{ name: "Łódź 色 🎨.jpg", bytes: Buffer.from("\xff\xd8\xff\xe0", "latin1") }, sample.prototype],
+      "Łódź 色 🎨.jpg is a JPEG picture, whose colours are never exact; save the sheet as PNG or " +
+      "as a 24-bit BMP."],
     [[sample.sheet], "swatch_sheet.bmp is a swatch sheet (24 bits per pixel), not a prototype. " +
       "Add its prototype, the game's 8-bit counter.bmp, to make the counter."],
   ];
@@ -123,71 +102,41 @@ test("findings name the file, what was found, what is needed and what to do", (t
       "counter.bmp again."]);
   }
   for (const [files, finding] of cases) {
-    assert.equal(throughModule(files).finding, finding);
+    assert.equal(throughPage(files).finding, finding);
   }
   need(t, real, "ImageMagick and Pillow (Debian: imagemagick python3-pil)");
 });
 
-function colourCall(body) {
-  const pointers = [];
-  const alloc = (size) => {
-    const at = module._malloc(size);
-    pointers.push(at);
-    return at;
-  };
-  try {
-    return body(alloc);
-  } finally {
-    pointers.forEach((at) => module._free(at));
-  }
-}
-
-// The colours of `count` entries moved towards an average, as the page asks for them.
-function recolour(colours, target) {
-  return colourCall((alloc) => {
-    const at = alloc(colours.length);
-    module.HEAPU8.set(colours, at);
-    const targetAt = alloc(3);
-    module.HEAPU8.set(target, targetAt);
-    const out = alloc(colours.length);
-    module._cp_recolour(at, colours.length / 3, targetAt, out);
-    return Array.from(module.HEAPU8.slice(out, out + colours.length));
-  });
-}
+// A table whose entry n is (n, 255 - n, 7n), every channel differing between neighbours.
+const numbered = new Uint8Array(256 * 3).map((_, i) => [i / 3, 255 - (i - 1) / 3, (i - 2) * 7 / 3][i % 3] & 0xff);
+const colourOf = (table, entry) => Array.from(table.subarray(entry * 3, entry * 3 + 3));
 
 test("the colour calls set one colour exactly and keep a row's order", () => {
-  assert.deepEqual(recolour([10, 20, 30], [200, 100, 50]), [200, 100, 50]);
-  const greys = [30, 30, 30, 90, 90, 90, 150, 150, 150];
-  const moved = recolour(greys, [140, 140, 140]);
-  for (let i = 0; i < moved.length; i += 3) {
-    assert.ok(moved[i] === moved[i + 1] && moved[i + 1] === moved[i + 2], `grey stays grey: ${moved}`);
-    if (i > 0) assert.ok(moved[i] > moved[i - 3], `order kept: ${moved}`);
+  const one = core.recolour(numbered, [40], [200, 100, 50]);
+  assert.deepEqual(colourOf(one.table, 40), [200, 100, 50]);
+  assert.deepEqual(colourOf(one.table, 41), colourOf(numbered, 41), "no other entry changes");
+  const greys = numbered.slice();
+  [[10, 30], [11, 90], [12, 150]].forEach(([entry, value]) => greys.fill(value, entry * 3, entry * 3 + 3));
+  const moved = core.recolour(greys, [10, 11, 12], [140, 140, 140]);
+  const row = [10, 11, 12].map((entry) => colourOf(moved.table, entry));
+  for (const [i, [red, green, blue]] of row.entries()) {
+    assert.ok(red === green && green === blue, `grey stays grey: ${row}`);
+    if (i > 0) assert.ok(red > row[i - 1][0], `order kept: ${row}`);
   }
-  const average = colourCall((alloc) => {
-    const at = alloc(greys.length);
-    module.HEAPU8.set(greys, at);
-    const lch = alloc(24);
-    const rgb = alloc(3);
-    module._cp_average(at, 3, lch, rgb);
-    return { lch: Array.from(new Float64Array(module.HEAPU8.buffer, lch, 3)),
-      rgb: Array.from(module.HEAPU8.slice(rgb, rgb + 3)) };
-  });
-  assert.equal(average.rgb[0], average.rgb[2], "a grey average");
-  assert.ok(average.lch[0] > 0.3 && average.lch[0] < 0.7 && average.lch[1] < 1e-3, `${average.lch}`);
+  const facts = core.facts(greys, [10, 11, 12]);
+  assert.equal(facts.colour[0], facts.colour[2], "a grey average");
+  assert.ok(facts.average.lightness > 0.3 && facts.average.lightness < 0.7 &&
+    facts.average.chroma < 1e-3, JSON.stringify(facts.average));
+  assert.deepEqual(Array.from(facts.darkest), [30, 30, 30]);
+  assert.deepEqual(facts.order, [0, 1, 2]);
 });
 
 test("a recoloured table gives a sheet from which counterpal makes the same counter", () => {
   const table = new Uint8Array(256 * 3).map((_, i) => (i * 37 + 11) & 0xff);
-  const { counter, sheet } = colourCall((alloc) => {
-    const prototypeAt = alloc(sample.prototype.bytes.length);
-    module.HEAPU8.set(sample.prototype.bytes, prototypeAt);
-    const tableAt = alloc(table.length);
-    module.HEAPU8.set(table, tableAt);
-    assert.equal(module._cp_recoloured(prototypeAt, sample.prototype.bytes.length, tableAt), 0);
-    const copy = (at, size) => Buffer.from(module.HEAPU8.slice(at, at + size));
-    return { counter: copy(module._cp_output(), module._cp_output_size()),
-      sheet: copy(module._cp_sheet(), module._cp_sheet_size()) };
-  });
+  const offered = core.downloads(sample.prototype.bytes, new Uint8Array(0), table);
+  assert.deepEqual(offered.files.map((file) => file.name), ["counter_NEW.bmp", "swatch_NEW.bmp",
+    "counter_NEW.gpl", "counter_NEW.pal", "counter_NEW.act", "counter_NEW.hex"]);
+  const [counter, sheet] = offered.files.map((file) => Buffer.from(file.bytes));
   const console = native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]);
   assert.deepEqual(counter, console.output);
   const start = 14 + sample.prototype.bytes.readUInt32LE(14);
@@ -201,17 +150,13 @@ test("a recoloured table gives a sheet from which counterpal makes the same coun
   }
 });
 
-// A sheet as saved, through the module's reader: the 24-bit sheet of its pixels, or the finding.
+// A sheet as saved, beside the prototype: the 24-bit sheet of its pixels, or the finding.
 function readSheet(file) {
-  const name = copyString(file.name);
-  module._cp_set_names(name, name);
-  module._free(name);
-  const at = copyIn(file.bytes);
-  const code = module._cp_read_sheet(at, file.bytes.length);
-  module._free(at);
-  if (code !== 0) return { finding: module.UTF8ToString(module._cp_finding()) };
-  return { sheet: Buffer.from(module.HEAPU8.slice(module._cp_sheet(), module._cp_sheet() +
-    module._cp_sheet_size())), kind: module.UTF8ToString(module._cp_lines()) };
+  // An 8-bit sheet is asked about, and said to be the sheet.
+  const opened = core.open([file, sample.prototype].map((f) =>
+    ({ name: f.name, bytes: new Uint8Array(f.bytes) })), "first");
+  if (opened.outcome !== "counter") return { finding: opened.finding };
+  return { sheet: Buffer.from(opened.sheet), kind: opened.kind };
 }
 
 test("sheets that Pillow and ImageMagick save read as the 24-bit sheet of their pixels", (t) => {

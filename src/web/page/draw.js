@@ -1,71 +1,63 @@
-"use strict";
-// This part: drawing. The counters and the sheet are drawn 8 canvas pixels to a counter pixel,
-// so that marks fit around a pixel and leave its colour in the middle; the colour tables are
-// grids of cells. Colours come as tables of 256 red, green, blue triples.
+// Drawing: the counters and the sheet on canvases, 8 canvas pixels to a counter pixel, so that
+// marks fit around a pixel and leave its colour in the middle; the colour tables as grids of
+// cells. Each canvas counts how often it is drawn (data-draws), for the tests and the bench.
+import { ENTRIES, HEIGHT, WIDTH, colourAt, hexOf } from "./colours.js";
 
-const SCALE = 8;
+export const SCALE = 8;
 const MARK = "#d1007a";
 const POINTED = "#0b57d0";
-const REGION_NAMES = ["left grid", "right grid", "single swatch"];
+export const TABLE_COLUMNS = 16;
 
-const $ = (id) => document.getElementById(id);
-
-// The colour table a counter file holds (blue, green, red, 0 per entry) as red, green, blue.
-function tableOf(counter, paletteStart) {
-  const table = new Uint8Array(ENTRIES * 3);
-  for (let entry = 0; entry < ENTRIES; entry += 1) {
-    const at = paletteStart + entry * 4;
-    table.set([counter[at + 2] ?? 0, counter[at + 1] ?? 0, counter[at] ?? 0], entry * 3);
-  }
-  return table;
-}
-
-function hexOfRgb(rgb) {
-  return "#" + Array.from(rgb, (value) => value.toString(16).padStart(2, "0")).join("");
-}
-
-function hexOf(table, entry) {
-  return hexOfRgb(table.subarray(entry * 3, entry * 3 + 3));
-}
-
-function enlarged(canvas) {
+function counted(canvas) {
+  canvas.dataset.draws = String(Number(canvas.dataset.draws ?? 0) + 1);
   const context = canvas.getContext("2d");
   context.imageSmoothingEnabled = false;
   return context;
 }
 
-// A picture as the browser decodes it, enlarged.
-function drawPicture(canvas, image) {
-  const context = enlarged(canvas);
-  context.clearRect(0, 0, canvas.width, canvas.height);
-  if (image) context.drawImage(image, 0, 0, canvas.width, canvas.height);
-}
-
-// A counter at its real size, one canvas pixel a counter pixel.
-function drawActual(canvas, entries, table) {
+// `colourOf(i)` gives the colour of pixel i, row by row from the top left, as red, green, blue.
+function pixelsOf(colourOf) {
   const pixels = new ImageData(WIDTH, HEIGHT);
-  for (let i = 0; i < entries.length; i += 1) {
-    const from = entries[i] * 3;
-    pixels.data.set([table[from], table[from + 1], table[from + 2], 255], i * 4);
+  for (let i = 0; i < WIDTH * HEIGHT; i += 1) {
+    pixels.data.set(colourOf(i), i * 4);
+    pixels.data[i * 4 + 3] = 255;
   }
-  canvas.getContext("2d").putImageData(pixels, 0, 0);
+  return pixels;
 }
 
-// A counter from its pixels' palette entries and a colour table, every pixel of a selected
-// entry outlined, and those of the pointed entry (null: none) in another colour.
-function drawCounter(canvas, entries, table, selected, pointedEntry = null) {
+const counterPixels = (pixels, table) => pixelsOf((i) => colourAt(table, pixels[i]));
+
+// A counter at its real size, one canvas pixel a counter pixel; blank without its pixels.
+export function drawActual(canvas, pixels, table) {
+  const context = counted(canvas);
+  if (!pixels) {
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    return;
+  }
+  context.putImageData(counterPixels(pixels, table), 0, 0);
+}
+
+function enlarge(context, canvas, imageData) {
   const small = new OffscreenCanvas(WIDTH, HEIGHT);
-  drawActual(small, entries, table);
-  const context = enlarged(canvas);
+  small.getContext("2d").putImageData(imageData, 0, 0);
   context.drawImage(small, 0, 0, canvas.width, canvas.height);
-  const marked = new Set();
-  const pointed = new Set();
-  entries.forEach((entry, i) => {
-    if (selected.has(entry)) marked.add(i);
-    if (entry === pointedEntry) pointed.add(i);
+}
+
+// A counter from its pixels' palette entries and a colour table, enlarged: every pixel of a
+// `marked` entry outlined, and those of the `pointed` entry (null: none) in another colour.
+export function drawCounter(canvas, pixels, table, marked = new Set(), pointed = null) {
+  const context = counted(canvas);
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  if (!pixels) return;
+  enlarge(context, canvas, counterPixels(pixels, table));
+  const markedCells = new Set();
+  const pointedCells = new Set();
+  pixels.forEach((entry, i) => {
+    if (marked.has(entry)) markedCells.add(i);
+    if (entry === pointed) pointedCells.add(i);
   });
-  outlineCells(context, marked);
-  outlineCells(context, pointed, POINTED);
+  outlineCells(context, markedCells);
+  outlineCells(context, pointedCells, POINTED);
 }
 
 // Outlines the edge of a set of counter pixels (numbered row by row from the top left) inside
@@ -80,6 +72,7 @@ function outlineCells(context, cells, colour = MARK) {
 function outlineBand(context, cells, colour, inset, band) {
   const isIn = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT &&
     cells.has(row * WIDTH + column);
+  context.fillStyle = colour;
   for (const cell of cells) {
     const column = cell % WIDTH;
     const row = Math.floor(cell / WIDTH);
@@ -91,34 +84,33 @@ function outlineBand(context, cells, colour, inset, band) {
       [!isIn(column, row + 1), x, y + SCALE - inset - band, SCALE, band],
     ];
     for (const [open, left, top, width, height] of sides) {
-      if (!open) continue;
-      context.fillStyle = colour;
-      context.fillRect(left, top, width, height);
+      if (open) context.fillRect(left, top, width, height);
     }
   }
 }
 
-// The sheet as given (or extracted), each swatch painted with the colour its entry has now, the
-// swatch regions outlined, the selected swatches and the pointed one marked.
-function drawSheet(canvas, sheetImage, swatches, table, selected, pointedSwatch) {
-  const context = enlarged(canvas);
+// The sheet's pixels (as shown, null for a blank sheet), each swatch painted with the colour its
+// entry has in `table`, the swatch regions outlined, the `marked` swatches and the pointed one
+// marked.
+export function drawSheet(canvas, sheetPixels, swatches, table, marked, pointedSwatch) {
+  const context = counted(canvas);
   context.fillStyle = "#fff";
   context.fillRect(0, 0, canvas.width, canvas.height);
-  if (sheetImage) context.drawImage(sheetImage, 0, 0, WIDTH * SCALE, HEIGHT * SCALE);
+  const painted = new Uint8Array(sheetPixels ?? new Uint8Array(WIDTH * HEIGHT * 3).fill(255));
   for (const [entry, swatch] of swatches) {
-    context.fillStyle = hexOf(table, entry);
-    context.fillRect(swatch.column * SCALE, swatch.row * SCALE, SCALE, SCALE);
+    painted.set(colourAt(table, entry), (swatch.row * WIDTH + swatch.column) * 3);
   }
+  enlarge(context, canvas, pixelsOf((i) => painted.subarray(i * 3, i * 3 + 3)));
   for (const box of regionBoxes(swatches)) {
     outline(context, box, "#000", 3);
     outline(context, box, "#fff", 1);
   }
-  const marked = new Set();
-  for (const entry of selected) {
+  const cells = new Set();
+  for (const entry of marked) {
     const swatch = swatches.get(entry);
-    if (swatch) marked.add(swatch.row * WIDTH + swatch.column);
+    if (swatch) cells.add(swatch.row * WIDTH + swatch.column);
   }
-  outlineCells(context, marked);
+  outlineCells(context, cells);
   if (pointedSwatch) {
     const box = { left: pointedSwatch.column, top: pointedSwatch.row, right: pointedSwatch.column,
       bottom: pointedSwatch.row };
@@ -138,7 +130,7 @@ function outline(context, box, colour, width) {
 function regionBoxes(swatches) {
   const boxes = new Map();
   for (const [entry, swatch] of swatches) {
-    const key = swatch.region === 2 ? `single ${entry}` : `grid ${swatch.region}`;
+    const key = swatch.region === "single swatch" ? `single ${entry}` : swatch.region;
     const box = boxes.get(key);
     if (!box) {
       boxes.set(key, { left: swatch.column, right: swatch.column, top: swatch.row,
@@ -152,8 +144,6 @@ function regionBoxes(swatches) {
   }
   return boxes.values();
 }
-
-const TABLE_COLUMNS = 16;
 
 // A grid of 16 cells a row, with the columns' numbers above and each row's first entry before
 // it: an entry's number is its row's plus its column's.
@@ -175,13 +165,13 @@ function makePalette(container) {
   }
 }
 
-function paletteCells(container) {
+export function paletteCells(container) {
   if (!container.querySelector("[data-entry]")) makePalette(container);
   return container.querySelectorAll("[data-entry]");
 }
 
 // The 256 cells are made once and recoloured for each table shown.
-function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
+export function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
   const cells = paletteCells(container);
   for (let entry = 0; entry < ENTRIES; entry += 1) {
     const cell = cells[entry];
@@ -194,36 +184,30 @@ function fillPalette(container, table, { carried = null, selected = new Set() } 
   }
 }
 
-// Marks the pixel on both counters, where the keys move from.
-function showCursor(column, row) {
-  for (const canvas of [$("before"), $("after")]) {
-    const cursor = canvas.nextElementSibling;
-    const size = canvas.clientWidth / WIDTH;
-    cursor.style.left = `${canvas.offsetLeft + canvas.clientLeft + column * size}px`;
-    cursor.style.top = `${canvas.offsetTop + canvas.clientTop + row * size}px`;
-    cursor.style.width = cursor.style.height = `${size}px`;
-    cursor.hidden = false;
-  }
-}
-
-function hideCursors() {
-  for (const cursor of document.querySelectorAll(".cursor")) cursor.hidden = true;
-}
-
-function markPointedCells(entry) {
+export function markPointedCells(entry) {
   for (const cell of document.querySelectorAll(".palette span.pointed")) {
     cell.classList.remove("pointed");
   }
+  if (entry === null) return;
   for (const cell of document.querySelectorAll(`.palette span[data-entry="${entry}"]`)) {
     cell.classList.add("pointed");
   }
 }
 
 // The counter pixel under a pointer on a canvas that shows a whole counter or sheet.
-function pixelUnder(canvas, event) {
+export function pixelUnder(canvas, event) {
   const box = canvas.getBoundingClientRect();
   const column = Math.floor(((event.clientX - box.left) / box.width) * WIDTH);
   const row = Math.floor(((event.clientY - box.top) / box.height) * HEIGHT);
   return { column: Math.min(Math.max(column, 0), WIDTH - 1),
     row: Math.min(Math.max(row, 0), HEIGHT - 1) };
+}
+
+// Marks the pixel on a counter canvas, where the keys move from.
+export function showCursor(canvas, cursor, { column, row }) {
+  const size = canvas.clientWidth / WIDTH;
+  cursor.style.left = `${canvas.offsetLeft + canvas.clientLeft + column * size}px`;
+  cursor.style.top = `${canvas.offsetTop + canvas.clientTop + row * size}px`;
+  cursor.style.width = cursor.style.height = `${size}px`;
+  cursor.hidden = false;
 }

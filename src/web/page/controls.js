@@ -1,0 +1,166 @@
+// The controls beside the counter: the colour and its sliders, ramps, the shades of another part,
+// the artist's choices, the view, Undo and Redo and the history list, versions, the downloads.
+// This module owns their events (and the keys that work anywhere: Ctrl+Z, Ctrl+Y, Esc) and turns
+// them into actions; the colours come from the counter code, through the edits.
+import { hexOfRgb, rgbOfHex } from "./colours.js";
+import { colourEdit, fitEdit, rampEdit, sliderEdit, tableEdit } from "./edits.js";
+import { STARTING_LABEL } from "./work.js";
+import { sliderHsl } from "./render.js";
+
+const $ = (id) => document.getElementById(id);
+const SLIDERS = ["hue", "saturation", "lightness"];
+
+export function attachControls(editor, render) {
+  const { state } = editor;
+  const apply = (action) => editor.apply(action);
+  const edit = (change) => apply({ type: "edit", edit: change });
+  const preview = (change) => apply({ type: "preview", edit: change });
+  const goTo = (to) => state.work && apply({ type: "history", to });
+
+  // --- The colour ----------------------------------------------------------------------------
+
+  $("colour").addEventListener("input", () => {
+    $("colour-text").value = $("colour").value;
+    preview(colourEdit(rgbOfHex($("colour").value)));
+  });
+  $("colour").addEventListener("change", () => edit(colourEdit(rgbOfHex($("colour").value))));
+
+  // The colour field, reached from the counter by the key C, gives the focus back after Enter.
+  const field = $("colour-text");
+  field.addEventListener("change", () => {
+    const rgb = rgbOfHex(field.value);
+    const returnTo = field.dataset.returnTo;
+    delete field.dataset.returnTo;
+    if (!rgb) {
+      apply({ type: "say", notes: `"${field.value}" is no colour: give one as #rrggbb, for ` +
+        "instance #3a7bd5." });
+      field.value = $("colour").value;
+      return;
+    }
+    $("colour").value = hexOfRgb(rgb);
+    edit(colourEdit(rgb));
+    if (returnTo) $(returnTo).focus({ preventScroll: true });
+  });
+  field.addEventListener("blur", () => {
+    delete field.dataset.returnTo;
+  });
+
+  // A slider moved: its value shown and its track painted, the selection moved to the colour it
+  // gives; a drag, or a run of presses of the arrow keys, is one change.
+  for (const id of SLIDERS) {
+    $(id).addEventListener("input", () => preview(colourEdit(render.showSliders(sliderHsl()))));
+    $(id).addEventListener("change", () => {
+      const colour = render.showSliders(sliderHsl());
+      edit(sliderEdit(id, colour, $(`${id}-value`).textContent));
+    });
+  }
+
+  $("select-row").addEventListener("click", () => {
+    const [first] = [...state.ui.selection.entries].sort((a, b) => a - b);
+    if (first !== undefined) apply({ type: "select", how: "row", entry: first });
+  });
+  $("select-similar").addEventListener("click", () => apply({ type: "select", how: "similar" }));
+  $("add-mode").addEventListener("click", () =>
+    apply({ type: "ui", patch: { adding: !state.ui.adding } }));
+  $("alike").addEventListener("input", () =>
+    apply({ type: "ui", patch: { alike: Number($("alike").value) } }));
+
+  // --- Making colours as painters do ---------------------------------------------------------
+
+  for (const id of ["ramp-dark", "ramp-light"]) {
+    $(id).addEventListener("input", () => apply({ type: "ui", patch: { rampEndsPicked: true } }));
+  }
+  $("make-ramp").addEventListener("click", () => {
+    edit(rampEdit(rgbOfHex($("ramp-dark").value), rgbOfHex($("ramp-light").value),
+      Number($("ramp-hue-shift").value) || 0));
+  });
+  $("take-shades").addEventListener("click", () =>
+    apply({ type: "ui", patch: { mode: state.ui.mode === "shades" ? null : "shades" } }));
+
+  $("choices").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-colour]");
+    if (!button || !state.work) return;
+    if (state.ui.selection.entries.size === 0) {
+      apply({ type: "say", notes: "Select the entries to colour first, then click a choice." });
+      return;
+    }
+    $("colour").value = button.dataset.colour;
+    edit(colourEdit(rgbOfHex(button.dataset.colour), { named: button.title }));
+  });
+  $("fit-choices").addEventListener("click", () => {
+    const palettes = state.choices;
+    const colours = new Uint8Array(palettes.reduce((sum, p) => sum + p.colours.length, 0));
+    let at = 0;
+    for (const palette of palettes) {
+      colours.set(palette.colours, at);
+      at += palette.colours.length;
+    }
+    edit(fitEdit(colours, palettes.map((palette) => palette.from).join(" and ")));
+  });
+
+  // --- Seeing ------------------------------------------------------------------------------
+
+  $("view").addEventListener("change", () => apply({ type: "ui", patch: { vision: $("view").value } }));
+  $("show-outlines").addEventListener("change", () =>
+    apply({ type: "ui", patch: { outlines: $("show-outlines").checked } }));
+
+  // --- History -------------------------------------------------------------------------------
+
+  $("undo").addEventListener("click", () => goTo(state.work.at - 1));
+  $("redo").addEventListener("click", () => goTo(state.work.at + 1));
+  $("reset").addEventListener("click", () => edit(tableEdit(state.work.startTable,
+    `back to ${STARTING_LABEL}`)));
+  $("history").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-step]");
+    if (button) goTo(Number(button.dataset.step));
+  });
+
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && state.ui.mode === "shades") {
+      apply({ type: "ui", patch: { mode: null } });
+      return;
+    }
+    if (!state.work || !(event.ctrlKey || event.metaKey)) return;
+    if (event.target instanceof HTMLInputElement && event.target.type === "text") return;
+    const key = event.key.toLowerCase();
+    if (key === "z" && !event.shiftKey) {
+      event.preventDefault();
+      goTo(state.work.at - 1);
+    } else if ((key === "z" && event.shiftKey) || key === "y") {
+      event.preventDefault();
+      goTo(state.work.at + 1);
+    }
+  });
+
+  // --- Versions ------------------------------------------------------------------------------
+
+  $("keep-version").addEventListener("click", () => apply({ type: "keepVersion" }));
+  const versions = $("versions-list");
+  versions.addEventListener("change", (event) => {
+    const input = event.target.closest("input[data-version]");
+    if (input) apply({ type: "renameVersion", index: Number(input.dataset.version), name: input.value });
+  });
+  versions.addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-act]");
+    if (!button) return;
+    const index = Number(button.dataset.version);
+    if (button.dataset.act === "compare") {
+      apply({ type: "compare", index });
+      return;
+    }
+    const version = state.work.versions[index];
+    edit(tableEdit(version.table, `version \u201c${version.name}\u201d`));
+  });
+
+  // --- Downloads -----------------------------------------------------------------------------
+
+  // A download pointed at, focused or clicked is brought up to date first.
+  for (const type of ["pointerdown", "focusin", "click"]) {
+    $("result").addEventListener(type, (event) => {
+      if (event.target.closest("a[download]")) render.makeDownloads();
+    }, true);
+  }
+  for (const id of ["download-counter", "download-sheet", "download-all"]) {
+    $(id).addEventListener("click", () => apply({ type: "downloaded" }));
+  }
+}

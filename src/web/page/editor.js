@@ -1,0 +1,268 @@
+// The page's one state, and the one place that changes it. Every change comes as an action (a
+// plain value: { type: "select", how: "one", entry }, { type: "edit", edit }, ...); `apply` makes
+// it, owning the history, and then tells its listeners (the render, the keeping in storage) the
+// state and what changed, once. No DOM here: the state is
+//
+//   work     what is kept, exactly the record storage saves: the files given, the colours they
+//            started from, the history and the step it stands at, versions, palettes of choices
+//   counter  what the counter code read of the files: the prototype, each pixel's entry, its
+//            colours before, the sheet shown and offered, the console's lines, how it came
+//   ui       what the screen shows of it: the selection, what is pointed at, the mode, the view
+//            of colour vision, the version compared, the colours of a change not yet made
+//   choices  the palettes of choices given, which stay while new files are given
+//   verdict  what the page says of files that give no counter: a refusal, a question, choices
+import { withStep, stepTo, tableAt } from "./history.js";
+import {
+  noSelection, rowOf, runsOf, selectionLabel, selectMany, selectOne, selectRange, sortedEntries,
+} from "./selection.js";
+import { shadesEdit } from "./edits.js";
+import { WAITING_FOR_SHADES } from "./words.js";
+
+export function freshUi(alike) {
+  return {
+    selection: noSelection(),
+    cursor: { column: 0, row: 0 },
+    pointed: null, // { on: "counter" | "sheet" | "table", column, row, entry }
+    pointedCell: 0, // where the keys move from in the colour tables
+    mode: null, // "shades": the next click names the part whose shades to take
+    adding: false, // taps add to the selection and take away
+    vision: "normal",
+    outlines: true,
+    alike,
+    comparing: null, // the version shown in place of the current colours
+    preview: null, // the table while a control is moved, before the change is made
+    rampEndsPicked: false, // the ramp's ends follow the selection until the artist picks one
+    downloaded: null, // the table whose files were last downloaded
+    lastStep: null, // the last step made, for quick repeats to be one
+    said: { selection: "", adjusted: "", notes: "" },
+  };
+}
+
+// The table the counter shows now: a version compared, a change under way, or the current one.
+export function shownTable(state) {
+  const { work, ui } = state;
+  if (!work) return null;
+  if (ui.comparing !== null) return work.versions[ui.comparing].table;
+  return ui.preview ?? tableAt(work);
+}
+
+export function createEditor({ core, constants, now = () => performance.now() }) {
+  const swatches = new Map(constants.swatches.map((swatch) => [swatch.entry, swatch]));
+  const state = {
+    constants,
+    swatches,
+    carried: new Set(swatches.keys()),
+    work: null,
+    counter: null,
+    ui: freshUi(constants.alike),
+    choices: [],
+    verdict: null,
+  };
+  const listeners = [];
+
+  const selected = () => sortedEntries(state.ui.selection);
+  const notCarried = (entry, toggling) => `Palette entry ${entry} is not on the swatch sheet, so ` +
+    "counterpal could not make a counter with it changed; it stays as it " +
+    (toggling ? "is." : "is, and nothing is selected.");
+
+  function setSelection(selection, why = "") {
+    state.ui.selection = selection;
+    state.ui.said.selection = why;
+    state.ui.preview = null;
+    if (selection.entries.size === 0 && state.ui.mode === "shades") state.ui.mode = null;
+    return ["selection"];
+  }
+
+  function partAt(column, row) {
+    const pixels = state.counter?.pixels;
+    if (!pixels) return null;
+    return core.part(pixels, tableAt(state.work), { column, row }, state.ui.alike).entries;
+  }
+
+  const selections = {
+    one({ entry, toggling = false }) {
+      if (!state.carried.has(entry)) {
+        const kept = toggling ? state.ui.selection : noSelection();
+        return setSelection(kept, notCarried(entry, toggling));
+      }
+      return setSelection(selectOne(state.ui.selection, entry, state.carried, { toggling }));
+    },
+    range({ entry, adding = false, from }) {
+      return setSelection(selectRange(state.ui.selection, entry, state.carried, { adding, from }));
+    },
+    row({ entry, adding = false }) {
+      if (!state.carried.has(entry)) return selections.one({ entry });
+      return setSelection(selectMany(state.ui.selection, rowOf(entry, swatches), state.carried,
+        { adding, anchor: entry }));
+    },
+    part({ column, row, adding = false }) {
+      const part = partAt(column, row);
+      if (part === null) return [];
+      const taken = part.filter((entry) => state.carried.has(entry));
+      if (taken.length === 0) {
+        return setSelection(adding ? state.ui.selection : noSelection(), `The part at column ` +
+          `${column}, row ${row} uses no entry the swatch sheet sets, so it stays as it is.`);
+      }
+      return setSelection(selectMany(state.ui.selection, taken, state.carried,
+        { adding, anchor: taken[0] }));
+    },
+    similar() {
+      const alike = core.alikeEntries(tableAt(state.work), selected(), state.ui.alike).entries;
+      return setSelection(selectMany(state.ui.selection, alike, state.carried, { adding: true }));
+    },
+    none({ why = "" }) {
+      return setSelection(noSelection(), why);
+    },
+  };
+
+  // The one place a change of colours becomes a step of the history.
+  function commit(edit, { said = "" } = {}) {
+    const entries = selected();
+    if (!edit.whole && entries.length === 0) return [];
+    const made = edit.make(core, tableAt(state.work), entries);
+    const label = edit.label(selectionLabel(entries));
+    const step = withStep(state.work, made.table, label,
+      { key: edit.key, now: now(), last: state.ui.lastStep });
+    state.work = step.work;
+    state.ui.lastStep = step.last;
+    state.ui.preview = null;
+    state.ui.comparing = null;
+    state.ui.said.adjusted = made.adjusted ?? "";
+    state.ui.said.selection = said;
+    return ["table", "history", "said"];
+  }
+
+  function takeShades({ entry, source }) {
+    state.ui.mode = null;
+    if (!state.carried.has(entry)) {
+      state.ui.said.selection = `Palette entry ${entry} is not on the swatch sheet; click a ` +
+        "part the sheet sets to take its shades.";
+      return ["mode", "said"];
+    }
+    const from = source ?? rowOf(entry, swatches);
+    const count = state.ui.selection.entries.size;
+    return ["mode", ...commit(shadesEdit(from), { said: `The ${count} selected entries took ` +
+      `the shades of entries ${runsOf(from)}, in order of lightness.` })];
+  }
+
+  const actions = {
+    // A counter to recolour: files given, or a work restored. `notes` what to say of it.
+    open({ work, counter, notes = "" }) {
+      state.work = work;
+      state.counter = counter;
+      state.verdict = null;
+      state.ui = keptUi();
+      state.ui.said.notes = notes;
+      if (work.choices.length > 0) state.choices = work.choices;
+      else state.work = { ...work, choices: state.choices };
+      return ["files", "choices"];
+    },
+    // Files that give no counter: what the page says of them, and the choices they brought.
+    // `beside` a counter being recoloured (a palette file that is none), the counter stays.
+    verdict({ verdict, beside = false }) {
+      state.verdict = verdict;
+      if (beside && state.work) return ["verdict"];
+      state.work = null;
+      state.counter = null;
+      state.verdict = verdict;
+      state.ui = keptUi();
+      if (verdict.choices?.length) state.choices = verdict.choices;
+      return ["files", "choices"];
+    },
+    // The files offered were taken: the colours as they stand are in the artist's hands.
+    downloaded() {
+      if (state.work) state.ui.downloaded = tableAt(state.work);
+      return [];
+    },
+    select(action) {
+      if (!state.work) return [];
+      return selections[action.how](action);
+    },
+    point({ pointed }) {
+      if (!state.work) return [];
+      state.ui.pointed = pointed;
+      if (pointed?.on === "counter") state.ui.cursor = { column: pointed.column, row: pointed.row };
+      if (pointed?.on === "table") state.ui.pointedCell = pointed.entry;
+      return ["pointer"];
+    },
+    edit({ edit, notes }) {
+      if (!state.work) return [];
+      const changed = commit(edit);
+      if (notes !== undefined) state.ui.said.notes = notes;
+      return changed;
+    },
+    preview({ edit }) {
+      const entries = selected();
+      if (!state.work || entries.length === 0) return [];
+      const made = edit.make(core, tableAt(state.work), entries);
+      state.ui.preview = made.table;
+      state.ui.said.adjusted = made.adjusted ?? "";
+      return ["table", "said"];
+    },
+    takeShades(action) {
+      if (!state.work) return [];
+      return takeShades(action);
+    },
+    history({ to }) {
+      if (!state.work || to === state.work.at) return [];
+      const moved = stepTo(state.work, to);
+      if (moved === state.work) return [];
+      state.work = moved;
+      state.ui.preview = null;
+      state.ui.comparing = null;
+      state.ui.lastStep = null;
+      state.ui.said.adjusted = "";
+      return ["table", "history", "said"];
+    },
+    ui({ patch }) {
+      Object.assign(state.ui, patch);
+      if (patch.mode === "shades") state.ui.said.selection = WAITING_FOR_SHADES;
+      if (patch.mode === null) state.ui.said.selection = "";
+      return Object.keys(patch);
+    },
+    say({ notes }) {
+      state.ui.said.notes = notes;
+      return ["said"];
+    },
+    choices({ choices, notes }) {
+      state.choices = choices;
+      if (state.work) state.work = { ...state.work, choices };
+      if (notes === undefined) return ["choices"];
+      state.ui.said.notes = notes;
+      return ["choices", "said"];
+    },
+    keepVersion() {
+      if (!state.work) return [];
+      const versions = state.work.versions;
+      state.work = { ...state.work, versions: [...versions,
+        { name: `Version ${versions.length + 1}`, table: tableAt(state.work) }] };
+      return ["versions"];
+    },
+    renameVersion({ index, name }) {
+      const versions = state.work.versions.map((version, i) =>
+        (i === index && name.trim() ? { ...version, name: name.trim() } : version));
+      state.work = { ...state.work, versions };
+      return ["versions"];
+    },
+    compare({ index }) {
+      state.ui.comparing = state.ui.comparing === index ? null : index;
+      return ["table", "versions"];
+    },
+  };
+
+  // A fresh screen for other files: what the artist set for seeing stays.
+  function keptUi() {
+    const { vision, outlines, alike } = state.ui;
+    return { ...freshUi(alike), vision, outlines };
+  }
+
+  function apply(action) {
+    const changed = actions[action.type](action);
+    if (changed.length === 0) return;
+    const what = new Set(changed);
+    for (const listener of listeners) listener(state, what);
+  }
+
+  // The entries of the part of the counter around a pixel, as the magic wand grows it.
+  return { state, apply, partAt, listen: (listener) => listeners.push(listener) };
+}

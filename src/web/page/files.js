@@ -1,0 +1,207 @@
+// Taking the files the artist gives (picked, dropped anywhere, or kept in storage and restored)
+// and handing them to the counter code, which says what they open: a counter to recolour, a
+// question, colours to choose from, or a refusal. This module owns the file picker, the drop,
+// the answers to "which is the sheet?" and the question before work would be lost. Every failure
+// on the way is said, never swallowed.
+import { sameColours, tableAt } from "./history.js";
+import { tableEdit } from "./edits.js";
+import { counterOf, newWorkId, workOf } from "./work.js";
+
+const $ = (id) => document.getElementById(id);
+const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
+
+// `ready` gives { core, editor, keeper } once the counter code is compiled: files given before
+// that wait for it.
+export function attachFiles(ready) {
+  let core = null;
+  let editor = null;
+  let keeper = null;
+  let state = null;
+  ready.then((parts) => {
+    ({ core, editor, keeper } = parts);
+    state = editor.state;
+  });
+  let lastGiven = null; // the files of the question asked, for its answer
+
+  // Changes neither downloaded nor kept in the browser's storage, which would be lost.
+  function hasUnsavedChanges() {
+    if (!state) return false;
+    const { work, ui } = state;
+    return work !== null && !sameColours(tableAt(work), ui.downloaded ?? work.startTable) &&
+      !keeper.isKept(work);
+  }
+
+  const refuse = (finding, lines = []) =>
+    editor.apply({ type: "verdict", verdict: { kind: "refused", finding, lines } });
+
+  // Something went wrong that no file explains: said, with what to do.
+  function failed(what, error) {
+    refuse(`The page could not ${what} (${error.message || error}). Reload the page and give ` +
+      "the files again; your kept work stays in this browser.");
+  }
+
+  // Every file's bytes, the first first, as the console programs read them; null when one is
+  // larger than the page can hold or the browser cannot read it, which the refusal then says.
+  async function readAll(files) {
+    const inputs = [];
+    for (const file of files) {
+      if (file.size > state.constants.largestFile) {
+        refuse(core.unread(file.name, file.size).finding);
+        return null;
+      }
+      $("progress").textContent = `Reading ${file.name}\u2026`;
+      $("progress").hidden = file.size < 1000000;
+      try {
+        inputs.push(new Uint8Array(await file.arrayBuffer()));
+      } catch {
+        refuse(core.unread(file.name, null).finding);
+        return null;
+      } finally {
+        $("progress").hidden = true;
+      }
+    }
+    return inputs;
+  }
+
+  const answerOf = (sheetAt) => (sheetAt === 0 ? "first" : sheetAt === 1 ? "second" : "none");
+
+  // What the core opens of the files given (`givenFiles`: { names, inputs, sheetAt }).
+  function opening(givenFiles, answer = answerOf(givenFiles.sheetAt)) {
+    const files = givenFiles.names.map((name, i) => ({ name, bytes: givenFiles.inputs[i] }));
+    return core.open(files, answer);
+  }
+
+  // A new work of the files given, or what the page says of them.
+  function give(givenFiles, answer) {
+    const opened = opening(givenFiles, answer);
+    const { choices } = opened;
+    if (opened.outcome !== "counter") {
+      if (opened.outcome === "question") lastGiven = givenFiles;
+      editor.apply({ type: "verdict", verdict: { kind: opened.outcome, finding: opened.finding,
+        lines: opened.lines, note: opened.note, names: givenFiles.names, choices } });
+      return;
+    }
+    if (choices.length > 0) editor.apply({ type: "choices", choices });
+    const work = workOf(givenFiles, opened, newWorkId(Date.now(), Math.random()));
+    editor.apply({ type: "open", work, counter: counterOf(givenFiles, opened),
+      notes: opened.note });
+  }
+
+  // A palette file given while a counter is recoloured is a change to it, or choices.
+  async function applyPalette(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const read = core.readPalette({ name: file.name, bytes }, tableAt(state.work));
+    if (read.finding) {
+      editor.apply({ type: "verdict", verdict: { kind: "refused", finding: read.finding,
+        lines: [] }, beside: true });
+      return;
+    }
+    if (read.choices.length > 0) {
+      const count = read.choices[0].colours.length / 3;
+      editor.apply({ type: "choices", choices: read.choices, notes: `The ${count} ` +
+        `${count === 1 ? "colour" : "colours"} of ${file.name} are your choices: select a part ` +
+        "of the counter and click one, or fit it to them." });
+      return;
+    }
+    editor.apply({ type: "edit", edit: tableEdit(read.table, `palette file ${file.name}`),
+      notes: [`Applied ${file.name} as one change; Undo takes it back.`, read.note].join(" ")
+        .trim() });
+  }
+
+  async function takeFiles(fileList) {
+    const files = Array.from(fileList);
+    if (state.work && files.length === 1 && PALETTE_NAME.test(files[0].name)) {
+      await applyPalette(files[0]);
+      return;
+    }
+    if (hasUnsavedChanges() && !window.confirm("Your changes to the colours are not downloaded " +
+        "yet. Start over with the new files and lose them?")) {
+      return;
+    }
+    const started = performance.now();
+    // Work kept in storage is not lost: it is offered back beside the new files.
+    const setAside = state.work !== null && keeper.isKept(state.work);
+    const names = files.map((file) => file.name);
+    // Like the console programs, nothing is read when the count is wrong.
+    const inputs = files.length === 1 || files.length === 2 ? await readAll(files)
+      : files.map(() => new Uint8Array(0));
+    if (inputs) give({ names, inputs, sheetAt: null });
+    if (setAside) await keeper.offer(state.work?.id);
+    // Read by the benchmark: from the files given to the result shown.
+    document.body.dataset.runMilliseconds = String(performance.now() - started);
+  }
+
+  const taking = (fileList) => ready.then(() => takeFiles(fileList))
+    .catch((error) => failed("read the files", error));
+
+  $("files").addEventListener("change", (event) => {
+    const files = Array.from(event.target.files);
+    // Emptied, so that picking the same files again (repainted and saved since) is a new choice.
+    event.target.value = "";
+    if (files.length > 0) taking(files);
+  });
+
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove("dragging");
+  });
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    if (event.dataTransfer.files.length > 0) taking(event.dataTransfer.files);
+  });
+
+  $("which-answers").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-answer]");
+    if (!button || !lastGiven) return;
+    const { answer } = button.dataset;
+    const sheetAt = answer === "first" ? 0 : answer === "second" ? 1 : null;
+    try {
+      give({ ...lastGiven, sheetAt }, answer);
+    } catch (error) {
+      failed("take your answer", error);
+    }
+  });
+
+  document.addEventListener("click", (event) => {
+    if (event.target.closest('a[href="#saving"]')) $("saving").open = true;
+  });
+
+  window.addEventListener("beforeunload", (event) => {
+    if (!hasUnsavedChanges()) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+
+  // A kept work given back: its files opened again by the core, as when they were given, with
+  // its history, versions and choices; never over work in progress without asking.
+  async function restore(work) {
+    if (hasUnsavedChanges() && !window.confirm("Your changes to the colours are not downloaded " +
+        "yet, nor kept. Put the kept work in their place, and lose them?")) {
+      return;
+    }
+    const started = performance.now();
+    const names = work.givenFiles.names.join(" and ");
+    const opened = opening(work.givenFiles);
+    if (opened.outcome !== "counter") {
+      refuse(`Your work on ${names} cannot be restored: its files no longer make a counter ` +
+        `here. ${opened.finding || opened.note}`, opened.lines);
+      return;
+    }
+    const when = new Date(work.savedAt).toLocaleString(undefined,
+      { dateStyle: "medium", timeStyle: "short" });
+    editor.apply({ type: "open", work, counter: counterOf(work.givenFiles, opened),
+      notes: `Restored your work on ${names} as it was ${when}.` });
+    keeper.restored(work);
+    document.body.dataset.restoreMilliseconds = String(performance.now() - started);
+    await keeper.offer(work.id);
+  }
+
+  return {
+    hasUnsavedChanges,
+    restore: (work) => restore(work).catch((error) => failed("restore your work", error)),
+  };
+}

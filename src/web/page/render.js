@@ -1,0 +1,502 @@
+// The one render: draws the page from the state and what changed, each picture at most once a
+// change. What it keeps is cache that can be thrown away: the sheet and the prototype's colours
+// as each view shows them, and the addresses of the files offered.
+import { hexOfRgb, hexOf } from "./colours.js";
+import {
+  drawActual, drawCounter, drawSheet, fillPalette, markPointedCells, showCursor,
+} from "./draw.js";
+import { shownTable } from "./editor.js";
+import { canRedo, canUndo, sameColours, tableAt } from "./history.js";
+import { partsOf, runsOf, sortedEntries } from "./selection.js";
+import { POINT_HINT, captionsOf, describeSelection, pointedSentence } from "./words.js";
+
+const $ = (id) => document.getElementById(id);
+
+// What is pointed at shows in #pointed at once, and is spoken once the pointer rests a moment,
+// not for every pixel it crosses.
+const SETTLE_MILLISECONDS = 500;
+
+const SLIDERS = ["hue", "saturation", "lightness"];
+
+// The sliders' places as hue in degrees, saturation and lightness from 0 to 1.
+export const sliderHsl = () => [Number($("hue").value), Number($("saturation").value) / 100,
+  Number($("lightness").value) / 100];
+
+const EDIT_CONTROLS = ["colour", "colour-text", "hue", "saturation", "lightness", "select-row",
+  "select-similar", "ramp-dark", "ramp-light", "ramp-hue-shift", "make-ramp", "take-shades"];
+
+// The name a version's files are downloaded under: no character a file name cannot hold.
+export const fileNameOf = (name) =>
+  (name.replace(/[\\/:*?"<>|]+/g, "_").trim() || "version") + ".zip";
+
+export function createRender(core) {
+  const cache = {
+    counter: null, // the counter the caches below are of
+    seenSheets: new Map(),
+    seenBefore: new Map(),
+    urls: [],
+    versionUrls: [],
+    due: { table: false, versions: false }, // files to make once the frame is drawn
+    shownSteps: [],
+    settling: 0,
+  };
+  let latest = null; // the state last drawn, for the downloads made after the frame
+
+  // --- Views ---------------------------------------------------------------------------------
+
+  const seen = (state, table) =>
+    (state.ui.vision === "normal" ? table : core.seen(state.ui.vision, table));
+
+  function seenBefore(state) {
+    const { vision } = state.ui;
+    if (!cache.seenBefore.has(vision)) {
+      cache.seenBefore.set(vision, seen(state, state.counter.before));
+    }
+    return cache.seenBefore.get(vision);
+  }
+
+  // The sheet as given, every pixel as the view shows it; made once for each view.
+  function seenSheet(state) {
+    const { vision } = state.ui;
+    if (!cache.seenSheets.has(vision)) {
+      cache.seenSheets.set(vision, seen(state, state.counter.sheetPixels));
+    }
+    return cache.seenSheets.get(vision);
+  }
+
+  // --- The pictures --------------------------------------------------------------------------
+
+  function drawBefore(state) {
+    drawCounter($("before"), state.counter.pixels, seenBefore(state));
+  }
+
+  function pointedEntryOnCounter(state) {
+    const pointed = state.ui.pointed;
+    if (!pointed || pointed.on === "counter" || !state.ui.outlines) return null;
+    return pointed.entry;
+  }
+
+  function drawAfter(state, shown) {
+    const { ui, counter, work } = state;
+    const compared = work.versions[ui.comparing];
+    $("after-figure").classList.toggle("comparing", Boolean(compared));
+    $("comparing").textContent = compared ? `Showing \u201c${compared.name}\u201d, not the ` +
+      "current colours: press Compare again to go back." : "";
+    drawCounter($("after"), counter.pixels, shown,
+      ui.outlines ? ui.selection.entries : new Set(), pointedEntryOnCounter(state));
+    drawActual($("after-actual"), counter.pixels, shown);
+    drawActual($("editing-view"), counter.pixels, shown);
+  }
+
+  function drawTheSheet(state, shown) {
+    const { ui } = state;
+    const pointed = ui.pointed;
+    const swatch = ui.outlines && pointed && pointed.on !== "counter"
+      ? state.swatches.get(pointed.entry) ?? null : null;
+    drawSheet($("sheet"), seenSheet(state), state.swatches, shown,
+      ui.outlines ? ui.selection.entries : new Set(), swatch);
+  }
+
+  // --- Sentences -----------------------------------------------------------------------------
+
+  function tellPointed(state) {
+    const { ui, counter } = state;
+    if (!ui.pointed) {
+      $("pointed").textContent = counter.unshown || POINT_HINT;
+      return;
+    }
+    const text = pointedSentence(ui.pointed, { table: shownTable(state), before: counter.before,
+      swatches: state.swatches, pixels: counter.pixels, outlined: ui.outlines });
+    if ($("pointed").textContent === text) return;
+    $("pointed").textContent = text;
+    clearTimeout(cache.settling);
+    cache.settling = setTimeout(() => {
+      $("pointed-live").textContent = text;
+    }, SETTLE_MILLISECONDS);
+  }
+
+  function showPointer(state, changed) {
+    const { ui } = state;
+    const pointed = ui.pointed;
+    markPointedCells(pointed ? pointed.entry : null);
+    const onCounter = pointed?.on === "counter";
+    for (const id of ["before", "after"]) {
+      const cursor = $(id).nextElementSibling;
+      if (onCounter) showCursor($(id), cursor, ui.cursor);
+      else cursor.hidden = true;
+    }
+    if (changed.has("pointer") || changed.has("table") || changed.has("files") ||
+        changed.has("outlines")) {
+      tellPointed(state);
+    }
+  }
+
+  function describe(state) {
+    const { ui } = state;
+    $("selection").textContent = ui.said.selection ||
+      describeSelection(ui.selection, shownTable(state), state.swatches);
+  }
+
+  // --- The controls --------------------------------------------------------------------------
+
+  // Hue in degrees, saturation and lightness in percent, as paint programs show a colour. Each
+  // track shows the colours its places would give; gives the colour the sliders stand at.
+  function showSliders(hsl) {
+    const [hue, saturation, lightness] = hsl;
+    const tracks = core.tracks(hsl);
+    $("hue-value").textContent = `${Math.round(hue)}\u00b0`;
+    $("saturation-value").textContent = `${Math.round(saturation * 100)}%`;
+    $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
+    for (const id of SLIDERS) {
+      const stops = [];
+      for (let i = 0; i < tracks[id].length; i += 3) stops.push(hexOfRgb(tracks[id].subarray(i, i + 3)));
+      $(id).style.background = `linear-gradient(to right, ${stops.join(", ")})`;
+    }
+    return tracks.colour;
+  }
+
+  const sliderValues = (hsl) => [Math.round(hsl.hue), Math.round(hsl.saturation * 100),
+    Math.round(hsl.lightness * 100)];
+
+  function showControls(state) {
+    const { ui } = state;
+    const entries = sortedEntries(ui.selection);
+    const none = entries.length === 0;
+    for (const id of EDIT_CONTROLS) $(id).disabled = none;
+    $("fit-choices").disabled = none || state.choices.length === 0;
+    $("take-shades").setAttribute("aria-pressed", String(ui.mode === "shades"));
+    if (none) return;
+    const facts = core.facts(tableAt(state.work), entries);
+    const hex = hexOfRgb(facts.colour);
+    $("colour").value = hex;
+    $("colour-text").value = hex;
+    const [hue, saturation, lightness] = sliderValues(facts.hsl);
+    $("hue").value = String(hue);
+    $("saturation").value = String(saturation);
+    $("lightness").value = String(lightness);
+    showSliders(sliderHsl());
+    if (!ui.rampEndsPicked) {
+      $("ramp-dark").value = hexOfRgb(facts.darkest);
+      $("ramp-light").value = hexOfRgb(facts.lightest);
+    }
+  }
+
+  // --- History, versions, choices ------------------------------------------------------------
+
+  // Every step, oldest first, each a button that goes back (or forward) to it. The list is
+  // brought up to date from the first step that differs, so that a step added to an hour's
+  // history costs one item, not the whole list again.
+  function showHistory(state) {
+    const { work } = state;
+    $("undo").disabled = !canUndo(work);
+    $("redo").disabled = !canRedo(work);
+    $("reset").disabled = sameColours(tableAt(work), work.startTable);
+    const list = $("history");
+    let same = 0;
+    while (same < cache.shownSteps.length && same < work.history.length &&
+      cache.shownSteps[same] === work.history[same]) same += 1;
+    while (list.children.length > same) list.lastElementChild.remove();
+    list.append(...work.history.slice(same).map((step, i) => historyItem(step, same + i)));
+    cache.shownSteps = work.history;
+    list.querySelector('[aria-current="step"]')?.removeAttribute("aria-current");
+    const current = list.children[work.at];
+    if (!current) return;
+    current.firstElementChild.setAttribute("aria-current", "step");
+    showWithin(list, current);
+  }
+
+  // Scrolls a list within its own box to show `item`, and nothing else on the page.
+  function showWithin(list, item) {
+    const box = list.getBoundingClientRect();
+    const place = item.getBoundingClientRect();
+    if (place.top < box.top) list.scrollTop -= box.top - place.top;
+    else if (place.bottom > box.bottom) list.scrollTop += place.bottom - box.bottom;
+  }
+
+  function historyItem(step, index) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = step.label;
+    button.dataset.step = String(index);
+    const item = document.createElement("li");
+    item.append(button);
+    return item;
+  }
+
+  function showVersions(state) {
+    cache.versionUrls.forEach((url) => URL.revokeObjectURL(url));
+    cache.versionUrls = [];
+    if (state.work.versions.length > 0) offerDownloads("versions");
+    $("versions-list").replaceChildren(...state.work.versions.map((version, index) => {
+      const figure = document.createElement("figure");
+      figure.className = "version";
+      const picture = document.createElement("canvas");
+      picture.className = "counter-view";
+      picture.width = 64;
+      picture.height = 34;
+      drawActual(picture, state.counter.pixels, seen(state, version.table));
+      const name = document.createElement("input");
+      name.type = "text";
+      name.value = version.name;
+      name.dataset.version = String(index);
+      name.setAttribute("aria-label", `Name of version ${index + 1}`);
+      const button = (label, act, pressed = null) => {
+        const element = document.createElement("button");
+        element.type = "button";
+        element.textContent = label;
+        element.dataset.act = act;
+        element.dataset.version = String(index);
+        if (pressed !== null) element.setAttribute("aria-pressed", String(pressed));
+        return element;
+      };
+      // Its files are made once the frame is drawn.
+      const download = document.createElement("a");
+      download.textContent = "Download";
+      download.download = fileNameOf(version.name);
+      download.href = "#";
+      download.dataset.version = String(index);
+      const actions = document.createElement("p");
+      actions.append(button("Compare", "compare", state.ui.comparing === index), " ",
+        button("Make current", "current"), " ", download);
+      figure.append(picture, name, actions);
+      return figure;
+    }));
+  }
+
+  function showChoices(state) {
+    const palettes = state.choices;
+    const colours = palettes.flatMap((palette) => Array.from(
+      { length: palette.colours.length / 3 },
+      (_, i) => ({ hex: hexOf(palette.colours, i), name: palette.names[i] })));
+    $("choices-field").hidden = colours.length === 0;
+    const last = palettes[palettes.length - 1];
+    $("choices-caption").textContent = last ? `The ${colours.length} ` +
+      `${colours.length === 1 ? "colour" : "colours"} of ${last.from} are your choices: click ` +
+      "one to give it to the selection, or fit the selection to the nearest of them." : "";
+    $("choices").replaceChildren(...colours.map(({ hex, name }) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.colour = hex;
+      button.style.background = hex;
+      // A name from the file is text, never markup.
+      const label = name ? `${name} (${hex})` : hex;
+      button.title = label;
+      const text = document.createElement("span");
+      text.className = "for-screen-readers";
+      text.textContent = label;
+      button.append(text);
+      return button;
+    }));
+  }
+
+  // --- What the views make alike -------------------------------------------------------------
+
+  function tellWhatLooksAlike(state) {
+    $("view-note").textContent = "";
+    const { ui } = state;
+    if (!state.work || ui.vision === "normal") return;
+    const parts = partsOf(ui.selection, state.swatches);
+    if (parts.length < 2) return;
+    const pairs = core.lookAlike(ui.vision, tableAt(state.work), parts);
+    if (pairs.length === 0) return;
+    const named = pairs.map(({ first, second }) =>
+      `entries ${runsOf(parts[first])} and entries ${runsOf(parts[second])}`);
+    const shown = $("view").selectedOptions[0].textContent;
+    $("view-note").textContent = `Shown ${shown}, parts you selected look alike: ` +
+      `${named.join("; ")} (their mean colours lie closer than ` +
+      `${state.constants.alikeDistance} in OKLab). Players who see so may not tell them apart.`;
+  }
+
+  // --- Files offered -------------------------------------------------------------------------
+
+  // Everything of the table as it stands, each file on its own and all in one .zip, and each
+  // version's .zip: a browser asks before a page's eleventh download, and an afternoon of
+  // recolouring would meet that. The files and their addresses (some 5 ms) are made once the
+  // frame that shows the change is drawn, or sooner when a download is reached for.
+  function offerDownloads(what) {
+    const waiting = cache.due.table || cache.due.versions;
+    cache.due[what] = true;
+    if (waiting) return;
+    document.body.dataset.downloadsDue = "";
+    requestAnimationFrame(() => setTimeout(makeDownloads));
+  }
+
+  function offer(link, bytes, type, urls) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    urls.push(url);
+    link.href = url;
+  }
+
+  function filesOf(state, table) {
+    const { counter } = state;
+    return core.downloads(counter.prototype, counter.sheet, table);
+  }
+
+  const LINKS = ["download-counter", "download-sheet", "download-palette-0", "download-palette-1",
+    "download-palette-2", "download-palette-3"];
+
+  function makeDownloads() {
+    const { due } = cache;
+    if (!due.table && !due.versions) return;
+    const state = latest;
+    if (due.table && state?.work) {
+      const made = filesOf(state, tableAt(state.work));
+      cache.urls.forEach((url) => URL.revokeObjectURL(url));
+      cache.urls = [];
+      made.files.forEach((file, i) => offer($(LINKS[i]), file.bytes,
+        i < 2 ? "image/bmp" : "application/octet-stream", cache.urls));
+      offer($("download-all"), made.zip, "application/zip", cache.urls);
+    }
+    if (due.versions && state?.work) {
+      for (const link of $("versions-list").querySelectorAll("a[data-version]")) {
+        const version = state.work.versions[Number(link.dataset.version)];
+        offer(link, filesOf(state, version.table).zip, "application/zip", cache.versionUrls);
+      }
+    }
+    cache.due = { table: false, versions: false };
+    delete document.body.dataset.downloadsDue;
+  }
+
+  function showLines(state) {
+    const { counter, work } = state;
+    $("lines").textContent = counter.lines.join("\n");
+    $("downloads-hint").textContent = sameColours(tableAt(work), work.startTable)
+      ? "counterpal gives this counter from this swatch sheet and your prototype."
+      : "With your changes: counterpal gives this counter from this swatch sheet and your " +
+        "prototype.";
+  }
+
+  // --- The files given -----------------------------------------------------------------------
+
+  const SAVING_SECTION = "Saving from your paint program";
+
+  // The plain sentence first, with its pointer to the guide's section as a link to the copy of
+  // it on this page; the console's line after it, as the detail.
+  function showRefusal({ finding, lines }) {
+    const [before, ...after] = finding.split(SAVING_SECTION);
+    const parts = [before];
+    if (after.length > 0) {
+      const link = document.createElement("a");
+      link.href = "#saving";
+      link.textContent = SAVING_SECTION;
+      parts.push(link, after.join(SAVING_SECTION));
+    }
+    $("finding").replaceChildren(...parts);
+    $("failure-line").textContent = lines.join("\n");
+    $("failure-detail").hidden = lines.length === 0;
+    $("refusal").hidden = false;
+    $("refusal").scrollIntoView({ block: "nearest" });
+  }
+
+  function showQuestion({ note, names }) {
+    $("which-question").textContent = note;
+    const answer = (text, value) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = text;
+      button.dataset.answer = value;
+      return button;
+    };
+    $("which-answers").replaceChildren(answer(`${names[0]} is the swatch sheet`, "first"),
+      answer(`${names[1]} is the swatch sheet`, "second"),
+      answer("Neither: both are prototypes", "both"));
+    $("which").hidden = false;
+    $("which-answers").firstElementChild.focus();
+  }
+
+  function showVerdict(state) {
+    const verdict = state.verdict;
+    $("refusal").hidden = true;
+    $("which").hidden = true;
+    $("finding").textContent = "";
+    $("failure-line").textContent = "";
+    $("progress").hidden = true;
+    if (!verdict) return;
+    if (verdict.kind === "refused") showRefusal(verdict);
+    if (verdict.kind === "question") showQuestion(verdict);
+    if (verdict.kind === "choices") {
+      $("progress").textContent = verdict.note;
+      $("progress").hidden = false;
+    }
+  }
+
+  function showCounterGiven(state) {
+    const captions = captionsOf(state.counter);
+    $("before-caption").textContent = captions.before;
+    $("after-caption").textContent = captions.after;
+    $("sheet-caption").textContent = captions.sheet;
+    fillPalette($("palette-before"), state.counter.before);
+    cache.counter = state.counter;
+    cache.seenSheets.clear();
+    cache.seenBefore.clear();
+    cache.shownSteps = [];
+    $("history").replaceChildren();
+    $("result").hidden = false;
+    // The result from its top, pictures and all, where the files were given.
+    $("result").scrollIntoView({ block: "start" });
+    $(state.counter.start === "alone" ? "download-sheet" : "download-counter")
+      .focus({ preventScroll: true });
+  }
+
+  function forgetCounter() {
+    cache.urls.forEach((url) => URL.revokeObjectURL(url));
+    cache.versionUrls.forEach((url) => URL.revokeObjectURL(url));
+    cache.urls = [];
+    cache.versionUrls = [];
+    cache.counter = null;
+    clearTimeout(cache.settling);
+    $("pointed-live").textContent = "";
+    $("result").hidden = true;
+    for (const cursor of document.querySelectorAll(".cursor")) cursor.hidden = true;
+  }
+
+  // --- The render ----------------------------------------------------------------------------
+
+  const any = (changed, ...what) => what.some((each) => changed.has(each));
+
+  function render(state, changed) {
+    latest = state;
+    $("add-mode").setAttribute("aria-pressed", String(state.ui.adding));
+    $("alike").value = String(state.ui.alike);
+    $("alike-value").textContent = state.ui.alike.toFixed(2);
+    if (changed.has("files") || changed.has("verdict")) showVerdict(state);
+    if (changed.has("choices") || changed.has("files")) showChoices(state);
+    if (!state.work) {
+      if (changed.has("files")) forgetCounter();
+      return;
+    }
+    const files = changed.has("files");
+    if (files) showCounterGiven(state);
+    const shown = seen(state, shownTable(state));
+    if (any(changed, "files", "vision")) drawBefore(state);
+    if (any(changed, "files", "table", "selection", "pointer", "vision", "outlines", "comparing")) {
+      drawAfter(state, shown);
+      drawTheSheet(state, shown);
+    }
+    if (any(changed, "files", "table", "selection")) {
+      fillPalette($("palette-after"), shownTable(state), { carried: state.carried,
+        selected: state.ui.selection.entries });
+    }
+    if (any(changed, "files", "pointer", "table", "outlines")) showPointer(state, changed);
+    if (any(changed, "files", "selection", "table", "said", "mode")) describe(state);
+    if (any(changed, "files", "selection", "history", "choices", "mode")) showControls(state);
+    if (any(changed, "files", "history")) {
+      showHistory(state);
+      showLines(state);
+      offerDownloads("table");
+    }
+    if (any(changed, "files", "versions", "vision", "comparing")) showVersions(state);
+    if (any(changed, "files", "said")) {
+      $("notes").textContent = state.ui.said.notes;
+      $("adjusted").textContent = state.ui.said.adjusted;
+    }
+    if (any(changed, "files", "vision", "selection", "history")) tellWhatLooksAlike(state);
+  }
+
+  return {
+    render,
+    makeDownloads,
+    // The sliders as they move: their values shown, their tracks painted; the colour they give.
+    showSliders,
+  };
+}
