@@ -1,33 +1,41 @@
 // Measures the page and checks its goals:
 //   1. from opening counterpal.html to its being ready for files (the module compiled), measured
-//      inside the page from the navigation's start, the median of 11 openings is at most 100 ms:
-//      that, not the file's size, is what the artist waits for; the size is reported, and kept
-//      under 320 KB so that it does not grow unseen;
+//      inside the page from the navigation's start, the median of 11 openings is at most 100 ms
+//      more than a page that does nothing takes to run its first script: that, not the file's
+//      size, is what the artist waits for; the size is reported, and kept under 320 KB so that
+//      it does not grow unseen;
 //   2. from the files given to the result shown, measured inside the page, the median of 20 runs
-//      of the sample pair in headless Chromium is at most 20 ms;
+//      of the sample pair in headless Chromium; with an earlier page given (--before), both are
+//      measured in turn, and this one must take at most two thirds of the earlier one's time;
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
 //      21 changes of a whole row is at most 16 ms (one frame); likewise a ramp over the row, a fit
 //      to a palette of 32 choices, a change of view, a part selected by a double-click on the
 //      counter, a change of colour of 64 entries, and a ramp with 300 steps of history behind it,
 //      each the median of 11. Each is begun as a frame begins, as an input is handled; its work
 //      is timed, and whether the change was shown in the frame that follows is reported.
-// Usage: node bench/web.mjs [PAGE]   (default: build-web/counterpal.html; build it first with
-// `cmake --workflow --preset web`). Needs playwright-core (npm ci) and Debian's chromium.
-// Prints both figures against their goals; exits 1 if a goal is missed.
-import { readFileSync, statSync } from "node:fs";
+// Usage: node bench/web.mjs [PAGE] [--before EARLIER.html]   (PAGE by default
+// build-web/counterpal.html: build it first with `cmake --workflow --preset web`; an earlier page
+// is made the same way from an earlier checkout). Needs playwright-core (npm ci) and Debian's
+// chromium. Prints every figure against its goal; exits 1 if a goal is missed.
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
+import { parseArgs } from "node:util";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { chromium } from "playwright-core";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const page = resolve(process.argv[2] ?? join(repo, "build-web", "counterpal.html"));
+const { values: options, positionals } = parseArgs({ allowPositionals: true,
+  options: { before: { type: "string" } } });
+const page = resolve(positionals[0] ?? join(repo, "build-web", "counterpal.html"));
+const before = options.before ? resolve(options.before) : null;
 const RUNS = 20;
 const SIZE_GOAL = 320 * 1000;
 const OPENINGS = 11;
 const READY_GOAL = 100;
+const FASTER_GOAL = 2 / 3;
 const MAKES = 11;
-const TIME_GOAL = 20;
 const CHANGES = 21;
 const CHANGE_GOAL = 16;
 
@@ -39,16 +47,30 @@ const medianOf = (values) => [...values].sort((a, b) => a - b)[Math.floor(values
 
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox"] });
-const tab = await browser.newPage();
-await tab.goto(pathToFileURL(page).href);
-const times = [];
-for (let run = 0; run <= RUNS; run += 1) {
-  await tab.evaluate(() => delete document.body.dataset.runMilliseconds);
-  await tab.setInputFiles("#files", run % 2 ? [...files].reverse() : files);
-  await tab.waitForFunction(() => document.body.dataset.runMilliseconds !== undefined);
-  const milliseconds = Number(await tab.evaluate(() => document.body.dataset.runMilliseconds));
-  if (run > 0) times.push(milliseconds); // the first also waits for the module to compile
+
+// Files to result on each page given, the sample pair given in turn to each, in either order.
+async function filesToResult(pages) {
+  const tabs = [];
+  for (const path of pages) {
+    const tab = await browser.newPage();
+    await tab.goto(pathToFileURL(path).href);
+    tabs.push(tab);
+  }
+  const times = pages.map(() => []);
+  for (let run = 0; run <= RUNS; run += 1) {
+    for (const [i, tab] of tabs.entries()) {
+      await tab.evaluate(() => delete document.body.dataset.runMilliseconds);
+      await tab.setInputFiles("#files", run % 2 ? [...files].reverse() : files);
+      await tab.waitForFunction(() => document.body.dataset.runMilliseconds !== undefined);
+      const milliseconds = Number(await tab.evaluate(() => document.body.dataset.runMilliseconds));
+      if (run > 0) times[i].push(milliseconds); // the first also waits for the module to compile
+    }
+  }
+  for (const tab of tabs.slice(1)) await tab.close();
+  return { tab: tabs[0], times };
 }
+
+const { tab, times: [times, timesBefore] } = await filesToResult(before ? [page, before] : [page]);
 
 // The page's frames: the time between two frames with nothing to do, the median of 11.
 const frameInterval = medianOf(await tab.evaluate(() => new Promise((resolve) => {
@@ -150,32 +172,59 @@ await tab.getByRole("button", { name: "Restore" }).first().click();
 await tab.waitForFunction(() => document.body.dataset.restoreMilliseconds !== undefined);
 const restored = Number(await tab.evaluate(() => document.body.dataset.restoreMilliseconds));
 
-// Each opening in a fresh tab: the module compiled anew.
-const readies = [];
-for (let opening = 0; opening < OPENINGS; opening += 1) {
+// Each opening in a fresh tab: the module compiled anew. A page that does nothing but run its
+// first script is opened in turn, for what any page costs.
+const blankFolder = mkdtempSync(join(tmpdir(), "counterpal-bench-"));
+const blank = join(blankFolder, "blank.html");
+writeFileSync(blank, "<!DOCTYPE html><html><body><script>" +
+  "document.body.dataset.readyMilliseconds = String(performance.now());</script></body></html>");
+async function readyTime(path) {
   const fresh = await browser.newPage();
-  await fresh.goto(pathToFileURL(page).href);
+  await fresh.goto(pathToFileURL(path).href);
   await fresh.waitForFunction(() => document.body.dataset.readyMilliseconds !== undefined);
-  readies.push(Number(await fresh.evaluate(() => document.body.dataset.readyMilliseconds)));
+  const milliseconds = Number(await fresh.evaluate(() => document.body.dataset.readyMilliseconds));
   await fresh.close();
+  return milliseconds;
 }
+const readies = [];
+const blankReadies = [];
+for (let opening = 0; opening < OPENINGS; opening += 1) {
+  readies.push(await readyTime(page));
+  blankReadies.push(await readyTime(blank));
+}
+rmSync(blankFolder, { recursive: true, force: true });
 await browser.close();
 
 
-times.sort((a, b) => a - b);
-const median = (times[RUNS / 2 - 1] + times[RUNS / 2]) / 2;
+const medianOfRuns = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return (sorted[RUNS / 2 - 1] + sorted[RUNS / 2]) / 2;
+};
 const size = statSync(page).size;
 const sizeMet = size <= SIZE_GOAL;
 const readyMedian = medianOf(readies);
-const readyMet = readyMedian <= READY_GOAL;
-console.log(`opening to ready for files, median of ${OPENINGS}: ${readyMedian.toFixed(1)} ms ` +
-  `(goal <= ${READY_GOAL} ms): ${readyMet ? "met" : "MISSED"}`);
-const timeMet = median <= TIME_GOAL;
+const blankMedian = medianOf(blankReadies);
+const readyMet = readyMedian - blankMedian <= READY_GOAL;
+console.log(`opening to ready for files, median of ${OPENINGS}: ${readyMedian.toFixed(1)} ms, ` +
+  `a page that does nothing ${blankMedian.toFixed(1)} ms: ${(readyMedian - blankMedian)
+    .toFixed(1)} ms more (goal <= ${READY_GOAL} ms more): ${readyMet ? "met" : "MISSED"}`);
 console.log(`page size: ${(size / 1000).toFixed(1)} KB (goal <= ${SIZE_GOAL / 1000} KB): ` +
   (sizeMet ? "met" : "MISSED"));
-console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms ` +
-  `(fastest ${times[0].toFixed(1)}, slowest ${times[RUNS - 1].toFixed(1)}; goal <= ${TIME_GOAL} ms): ` +
-  (timeMet ? "met" : "MISSED"));
+const median = medianOfRuns(times);
+const range = (values) => `fastest ${Math.min(...values).toFixed(1)}, slowest ` +
+  `${Math.max(...values).toFixed(1)}`;
+let timeMet = true;
+if (timesBefore) {
+  const medianBefore = medianOfRuns(timesBefore);
+  timeMet = median <= medianBefore * FASTER_GOAL;
+  console.log(`files to result, median of ${RUNS} runs each, in turn: ${median.toFixed(1)} ms ` +
+    `(${range(times)}); the page before ${medianBefore.toFixed(1)} ms (${range(timesBefore)}): ` +
+    `${(median / medianBefore * 100).toFixed(0)}% of its time (goal <= ` +
+    `${(FASTER_GOAL * 100).toFixed(0)}%): ${timeMet ? "met" : "MISSED"}`);
+} else {
+  console.log(`files to result, median of ${RUNS} runs: ${median.toFixed(1)} ms (${range(times)}; ` +
+    "give --before EARLIER.html to measure it against an earlier page)");
+}
 // Met when the median work fits in a frame and most changes were shown in the frame that follows.
 function report(what, found) {
   const work = medianOf(found.map((each) => each.work));

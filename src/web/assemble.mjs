@@ -22,7 +22,6 @@ ${read(loaderPath)}
 return createCounterpal;
 })();
 export { createCounterpal };
-export const wasmBase64 = "${readFileSync(wasmPath).toString("base64")}";
 `;
 
 const bundled = await build({
@@ -78,5 +77,6 @@ const page = read(join(folder, "page.html"))
   .replace("@SAVING@", savingSection)
   .replace("@POLICY@", () => policy)
   .replace("@STYLE@", () => style)
+  .replace("@MODULE@", () => readFileSync(wasmPath).toString("base64"))
   .replace("@SCRIPT@", () => script);
 writeFileSync(outputPath, page);

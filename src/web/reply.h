@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -50,14 +49,23 @@ class Reply {
       json_ += "null";
       return *this;
     }
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.17g", value);
-    json_ += digits;
+    // Nine decimals are far finer than anything the page shows or computes from a number, and
+    // this spares the module the whole of printf.
+    constexpr long long kScale = 1'000'000'000;
+    const long long scaled = std::llround(value * static_cast<double>(kScale));
+    if (scaled < 0) json_ += '-';
+    const unsigned long long magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                                    : static_cast<unsigned long long>(scaled);
+    digits(magnitude / kScale);
+    json_ += '.';
+    const std::size_t fractionAt = json_.size();
+    digits(magnitude % kScale + kScale);
+    json_.erase(fractionAt, 1);  // the leading 1 that kept the fraction's zeros
     return *this;
   }
   Reply& integer(std::string_view name, long long value) {
     key(name);
-    json_ += std::to_string(value);
+    signedDigits(value);
     return *this;
   }
   Reply& integers(std::string_view name, std::span<const int> values) {
@@ -65,7 +73,7 @@ class Reply {
     json_ += '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (i > 0) json_ += ',';
-      json_ += std::to_string(values[i]);
+      signedDigits(values[i]);
     }
     json_ += ']';
     return *this;
@@ -77,7 +85,9 @@ class Reply {
   }
   Reply& bytes(std::string_view name, ByteView value) {
     key(name);
-    json_ += "{\"$bytes\":" + std::to_string(blobs_.size()) + "}";
+    json_ += "{\"$bytes\":";
+    digits(blobs_.size());
+    json_ += '}';
     blobs_.emplace_back(value.begin(), value.end());
     return *this;
   }
@@ -139,15 +149,18 @@ class Reply {
         json_ += '\\';
         json_ += c;
       } else if (static_cast<unsigned char>(c) < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-        json_ += escaped;
+        constexpr char kHex[] = "0123456789abcdef";
+        json_ += "\\u00";
+        json_ += kHex[static_cast<unsigned char>(c) >> 4];
+        json_ += kHex[static_cast<unsigned char>(c) & 0xF];
       } else {
         json_ += c;
       }
     }
     json_ += '"';
   }
+  void digits(unsigned long long value) { json_ += std::to_string(value); }
+  void signedDigits(long long value) { json_ += std::to_string(value); }
   static std::uint8_t* put(std::uint8_t* at, std::size_t value) {
     for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(value >> (8 * i));
     return at;

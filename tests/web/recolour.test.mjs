@@ -207,6 +207,37 @@ test("one entry, a row and a hand-picked set are recoloured", async (t) => {
   });
 });
 
+// What a change costs: a colour given to an entry asks the counter code for the colours, the
+// controls' figures and the files offered, and draws each picture once.
+test("a colour given makes at most five calls of the counter code and draws each picture once", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    await page.click(cell(40));
+    const counts = () => page.evaluate(() => {
+      const draws = {};
+      for (const canvas of document.querySelectorAll("canvas[id]")) {
+        draws[canvas.id] = Number(canvas.dataset.draws ?? 0);
+      }
+      return { calls: Number(document.body.dataset.coreCalls), draws };
+    });
+    const settled = () => page.waitForFunction(() => !("downloadsDue" in document.body.dataset));
+    await settled();
+    const before = await counts();
+    await setColour(page, "#123456");
+    await settled();
+    const after = await counts();
+    assert.ok(after.calls - before.calls <= 5, `${after.calls - before.calls} calls`);
+    const drawn = Object.fromEntries(Object.keys(after.draws).map((id) =>
+      [id, after.draws[id] - before.draws[id]]));
+    assert.deepEqual(drawn, { before: 0, after: 1, "after-actual": 1, "editing-view": 1,
+      sheet: 1 });
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
 test("Undo and Redo by button and by key, and back to the colours given", async (t) => {
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {

@@ -156,6 +156,9 @@ test("a work's record reads back as the work, and the first format's records rea
   assert.deepEqual(restored.choices.map((choices) => [choices.from, choices.names]),
     [["team.gpl", ["Team red", "Team blue", "Gold"]]]);
 
+  // The answer to "which is the sheet?" comes back with the files it was given of.
+  assert.equal(workOfRecord({ ...old, answers: { sheetAt: 1 } }).work.givenFiles.sheetAt, 1);
+
   const record = recordOf(restored, 1234);
   assert.equal(record.format, RECORD_FORMAT);
   assert.deepEqual(workOfRecord(structuredClone(record)).work, { ...restored, savedAt: 1234 },
@@ -220,6 +223,9 @@ test("the editor makes each action one change, and an edit one step of the histo
   editor.apply({ type: "preview", edit: rampEdit([0, 0, 0], [255, 255, 255], 0) });
   assert.equal(state.work.history.length, 2, "a preview is no step");
   assert.notDeepEqual(shownTable(state), tableAt(state.work), "but it is shown");
+  editor.apply({ type: "edit", edit: colourEdit([9, 9, 9]) });
+  assert.deepEqual(shownTable(state), tableAt(state.work), "the change made is what is shown");
+  editor.apply({ type: "preview", edit: rampEdit([0, 0, 0], [255, 255, 255], 0) });
   editor.apply({ type: "history", to: 0 });
   assert.equal(state.ui.preview, null);
   assert.deepEqual(shownTable(state), state.work.startTable);
@@ -227,12 +233,12 @@ test("the editor makes each action one change, and an edit one step of the histo
   assert.equal(state.ui.selection.entries.size, 0, "an entry the sheet does not carry");
   assert.match(state.ui.said.selection, /^Palette entry 130 is not on the swatch sheet/);
   editor.apply({ type: "edit", edit: colourEdit([1, 2, 3]) });
-  assert.equal(state.work.history.length, 2, "nothing selected: nothing changes");
+  assert.equal(state.work.history.length, 3, "nothing selected: nothing changes");
   editor.apply({ type: "edit", edit: tableEdit(table(7), "palette file x.gpl") });
   assert.equal(state.work.at, 1);
   assert.deepEqual(changes, [["choices", "files"], ["selection"], ["history", "said", "table"],
-    ["said", "table"], ["history", "said", "table"], ["selection"],
-    ["history", "said", "table"]]);
+    ["said", "table"], ["history", "said", "table"], ["said", "table"],
+    ["history", "said", "table"], ["selection"], ["history", "said", "table"]]);
 });
 
 test("the editor's wand takes the part at the pixel double-clicked, column and row as given", () => {

@@ -5,7 +5,7 @@
 // Here the parts are put together: the counter code, the editor that holds the one state, the
 // render and the keeping in storage that follow it, and the owners of each surface the artist
 // acts on, which turn their events into the editor's actions.
-import { createCounterpal, wasmBase64 } from "counterpal:module";
+import { createCounterpal } from "counterpal:module";
 
 import { attachControls } from "./controls.js";
 import { startCore } from "./core.js";
@@ -26,7 +26,8 @@ function bytesOfBase64(text) {
 
 // The parts that need the counter code, once it is compiled.
 async function start() {
-  const core = await startCore(createCounterpal, bytesOfBase64(wasmBase64));
+  const core = await startCore(createCounterpal,
+    bytesOfBase64(document.getElementById("counter-code").textContent));
   // Read by the tests and the benchmark: how many calls the page has made of the counter code.
   core.afterCall = () => {
     document.body.dataset.coreCalls = String(core.calls);
