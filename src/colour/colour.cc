@@ -24,6 +24,11 @@ constexpr double kNoHue = 1e-6;
 // lightest shades stay shades rather than black and white.
 constexpr double kDarkestShade = 0.07;
 constexpr double kLightestShade = 0.985;
+// An average this far from the colour asked for has missed it, or moved to give the shades room;
+// less is the rounding of bytes (half the least difference people notice).
+constexpr double kUnnoticed = 0.01;
+constexpr double kRoomSlack = 0.004;
+constexpr double kMiddleLightness = 0.5;
 
 double linearOf(std::uint8_t value) {
   const double encoded = value / kMaxByte;
@@ -217,7 +222,17 @@ std::vector<Rgb> recolour(std::span<const Rgb> colours, Rgb target, Adjustments*
     if (adjustments != nullptr) *adjustments = {};
     return {target};
   }
-  return recolour(colours, lchOf(labOf(target)), adjustments);
+  const Lch wanted = lchOf(labOf(target));
+  std::vector<Rgb> moved = recolour(colours, wanted, adjustments);
+  if (adjustments == nullptr) return moved;
+  const Lch given = averageOf(moved);
+  adjustments->missed = distanceOf(labOf(given), labOf(wanted)) > kUnnoticed;
+  // Shades that lack room are spread from the end they crowd against, whichever way their
+  // rounding to bytes then moves the average.
+  if (adjustments->missed && std::abs(given.lightness - wanted.lightness) > kRoomSlack) {
+    adjustments->room = wanted.lightness < kMiddleLightness ? Room::kAboveBlack : Room::kBelowWhite;
+  }
+  return moved;
 }
 
 std::vector<std::size_t> lightnessOrder(std::span<const Rgb> colours) {

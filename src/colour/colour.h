@@ -55,10 +55,17 @@ double distanceOf(const Lab& first, const Lab& second);
 // the hue of the mean colour (0 for a set of true greys).
 Lch averageOf(std::span<const Rgb> colours);
 
+// Where a set of shades moved to a colour lacked room to stay apart and in order, so that its
+// average is not the colour: room above black (a dark colour) or below white (a light one).
+enum class Room { kEnough, kAboveBlack, kBelowWhite };
+
 // What bringing a set to a colour took beyond the move itself, for the artist to be told.
 struct Adjustments {
   int broughtIntoSrgb = 0;  // colours whose chroma was lowered to fit what a screen shows
   bool narrowed = false;    // the shades' spread of lightness was narrowed to fit
+  // The set's average is not the colour asked for, by more than bytes round to, and why.
+  bool missed = false;
+  Room room = Room::kEnough;
 };
 
 // Moves a set of colours as one part so that its average becomes `target`: each colour keeps its

@@ -186,8 +186,19 @@ TEST(Recolour, SaysWhatItHadToDoBeyondTheMove) {
   recolour(narrow, Rgb{130, 130, 130}, &made);
   EXPECT_FALSE(made.narrowed);
   EXPECT_EQ(0, made.broughtIntoSrgb);
+  EXPECT_EQ(Room::kEnough, made.room);
+  EXPECT_FALSE(made.missed) << "a byte of rounding is no miss";
   recolour(stepped({60, 10, 10}, {250, 120, 100}, 6), Rgb{0, 255, 0}, &made);
   EXPECT_GT(made.broughtIntoSrgb, 0) << "the reds' chroma, as green, does not fit";
+  // Many shades near black or white: each a step apart, their average moves off the colour.
+  const std::vector<Rgb> many = stepped({10, 40, 10}, {200, 250, 200}, 32);
+  const std::vector<Rgb> dark = recolour(many, Rgb{4, 4, 4}, &made);
+  EXPECT_TRUE(made.missed);
+  EXPECT_EQ(Room::kAboveBlack, made.room) << text(rgbOf(labOf(averageOf(dark))));
+  recolour(many, Rgb{240, 240, 240}, &made);
+  EXPECT_EQ(Room::kBelowWhite, made.room);
+  recolour(std::vector<Rgb>{{1, 2, 3}}, Rgb{16, 16, 16}, &made);
+  EXPECT_EQ(Room::kEnough, made.room) << "one colour is given exactly";
 }
 
 // Rows of shades as a counter holds them, each moved to targets of other hues, lighter and

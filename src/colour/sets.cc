@@ -1,5 +1,7 @@
 #include "colour/sets.h"
 
+#include <algorithm>
+
 namespace counterpal::colour {
 namespace {
 
@@ -31,6 +33,14 @@ std::vector<Rgb> edited(std::span<const Rgb> table, std::span<const int> entries
     out[static_cast<std::size_t>(entries[i])] = made[i];
   }
   return out;
+}
+
+std::size_t shadesIn(std::span<const Rgb> colours) {
+  std::vector<Rgb> shades;
+  for (const Rgb colour : colours) {
+    if (std::find(shades.begin(), shades.end(), colour) == shades.end()) shades.push_back(colour);
+  }
+  return shades.size();
 }
 
 SetFacts factsOf(std::span<const Rgb> colours) {

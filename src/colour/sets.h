@@ -20,6 +20,9 @@ std::vector<Rgb> coloursOf(std::span<const Rgb> table, std::span<const int> entr
 using Make = std::function<std::vector<Rgb>(std::span<const Rgb>)>;
 std::vector<Rgb> edited(std::span<const Rgb> table, std::span<const int> entries, const Make& make);
 
+// How many different colours a set holds: its shades.
+std::size_t shadesIn(std::span<const Rgb> colours);
+
 // What a set of colours is like, for the colour controls.
 struct SetFacts {
   Lch average;  // the mean in OKLab

@@ -40,6 +40,8 @@ TEST(Sets, SayWhatASetIsLike) {
   EXPECT_EQ(three.colour.red, three.colour.green) << text(three.colour) << ": greys average grey";
   EXPECT_NEAR(three.average.lightness, labOf(three.colour).lightness, 0.01);
   EXPECT_TRUE(factsOf({}).lightnessOrder.empty());
+  EXPECT_EQ(2u, shadesIn(std::vector<Rgb>{{1, 1, 1}, {2, 2, 2}, {1, 1, 1}}));
+  EXPECT_EQ(0u, shadesIn({}));
 }
 
 TEST(Sets, PaintEachSlidersTrack) {

@@ -36,8 +36,11 @@
 //   cp_tracks(hue, saturation, lightness)  {colour, hue, saturation, lightness}: the colour of
 //                   that HSL and each slider's track, as lists of colours
 //   cp_recolour(table, entries, count, colour)
-//       {table, narrowed, broughtIntoSrgb, average}: the entries moved as one part so that their
-//       average becomes `colour` (one entry becomes it exactly)
+//       {table, narrowed, broughtIntoSrgb, missed, room, average}: the entries moved as one part
+//       so that their average becomes `colour` (one entry becomes it exactly); `average` is the
+//       colour they were given, `missed` whether it is not the one asked for, by more than bytes
+//       round to, and `room` ("enough", "above black", "below white") what they lacked then;
+//       `shades` how many colours the entries held
 //   cp_ramp(table, entries, count, dark, light, bend)  {table}: a ramp by lightness
 //   cp_take_shades(table, entries, count, source, sourceCount)  {table}: the shades of `source`
 //   cp_fit(table, entries, count, choices, choiceCount)  {table}: each the nearest of `choices`
@@ -326,6 +329,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_recolour(const std::uint8_t* table,
                                                const std::uint8_t* entries, int count, int rgb) {
   colour::Adjustments adjustments;
   const colour::Rgb target = colourOf(rgb);
+  const std::size_t shades =
+      colour::shadesIn(colour::coloursOf(tableAt(table), entriesAt(entries, count)));
   const std::vector<colour::Rgb> edited =
       editedTable(table, entries, count, [&](std::span<const colour::Rgb> colours) {
         return colour::recolour(colours, target, &adjustments);
@@ -335,8 +340,12 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_recolour(const std::uint8_t* table,
   Reply reply;
   colours(reply, "table", edited);
   colourField(reply, "average", facts.colour);
+  constexpr std::string_view kRooms[] = {"enough", "above black", "below white"};
   return reply.boolean("narrowed", adjustments.narrowed)
       .integer("broughtIntoSrgb", adjustments.broughtIntoSrgb)
+      .boolean("missed", adjustments.missed)
+      .integer("shades", static_cast<long long>(shades))
+      .text("room", nameOf(kRooms, adjustments.room))
       .release();
 }
 

@@ -95,6 +95,9 @@ export async function giveForResult(page, files) {
 }
 
 export const givePair = (page) => giveForResult(page, [sample.sheet, sample.prototype]);
+
+// Shows a panel under the counter, as the artist does: a click on its tab.
+export const showPanel = (page, name) => page.getByRole("tab", { name }).click();
 export const givePrototype = (page) => giveForResult(page, [sample.prototype]);
 
 // The entries selected in the new counter's colour table, in the table's order.
@@ -181,15 +184,27 @@ export async function canvasPixels(page, id) {
     (__, column) => flat.slice((row * 64 + column) * 3, (row * 64 + column) * 3 + 3)));
 }
 
-// The colour at the left edge of a counter pixel on a canvas drawn 8 to a pixel, where the page
-// outlines marked pixels.
+// The colour just outside the left edge of a counter pixel on a canvas drawn 8 to a pixel (its
+// right edge for a pixel at the left border), where the page marks the edge of a set of pixels
+// without hiding their colour.
 export async function edgeColour(page, canvasId, { column, row }) {
   return page.evaluate(([id, x, y]) => {
     const copy = new OffscreenCanvas(1, 1);
     const context = copy.getContext("2d", { willReadFrequently: true });
     context.drawImage(document.getElementById(id), x, y, 1, 1, 0, 0, 1, 1);
     return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
-  }, [canvasId, column * 8 + 1, row * 8 + 4]);
+  }, [canvasId, column > 0 ? column * 8 - 1 : 8, row * 8 + 4]);
+}
+
+// Every canvas pixel of one counter pixel's cell, drawn 8 to a pixel: [red, green, blue] each.
+export async function cellPixels(page, canvasId, { column, row }) {
+  const flat = await page.evaluate(([id, x, y]) => {
+    const copy = new OffscreenCanvas(8, 8);
+    const context = copy.getContext("2d", { willReadFrequently: true });
+    context.drawImage(document.getElementById(id), x, y, 8, 8, 0, 0, 8, 8);
+    return Array.from(context.getImageData(0, 0, 8, 8).data);
+  }, [canvasId, column * 8, row * 8]);
+  return Array.from({ length: 64 }, (_, i) => flat.slice(i * 4, i * 4 + 3));
 }
 
 // The colour of each cell of a colour table on the page, entry by entry, as [red, green, blue].

@@ -313,6 +313,7 @@ test("the work comes back after a reload, and its .zip holds every download", as
     const { page, messages } = await open(browser);
     await pick(page, folder, [sample.sheet, sample.prototype]);
     await typeColour(page, 40, "#123456");
+    await page.click("#tab-versions");
     await page.click("#keep-version");
     await page.waitForFunction(() => document.body.dataset.savedSteps === "2");
     const table = await cellColours(page, "palette-after");

@@ -11,7 +11,7 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, colourTable, COUNTER_LINK,
-  differences, download, filePixels, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+  differences, download, filePixels, linkBytes, open, pick, ready, SHEET_LINK, withBrowser, showPanel,
 } from "./browser.mjs";
 import { env, isCarried, native, need, paletteFiles, sample, sheetFiles } from "./shared.mjs";
 
@@ -68,6 +68,7 @@ test("the colour table is offered in each palette format, and GIMP reads its .gp
     assert.deepEqual(table[40], [10, 20, 30]);
 
     const files = {};
+    await showPanel(page, "Files");
     for (const [format, extension] of [[0, "gpl"], [1, "pal"], [2, "act"], [3, "hex"]]) {
       const got = await download(page, `#download-palette-${format}`);
       assert.equal(got.name, `counter_NEW.${extension}`);

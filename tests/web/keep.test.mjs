@@ -11,7 +11,8 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, differences,
-  filePixels, givePair, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, withBrowser,
+  filePixels, givePair, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, showPanel,
+  withBrowser,
 } from "./browser.mjs";
 import { env, native, sample } from "./shared.mjs";
 
@@ -109,6 +110,8 @@ test("new files set kept work aside, offered back, without a question", async (t
     await page.waitForFunction(() => document.getElementById("after-caption").textContent
       .startsWith("To recolour"));
     assert.deepEqual(questions, [], "nothing to lose: no question");
+    // While a counter is recoloured, kept works are offered among its files.
+    await showPanel(page, "Files");
     await page.waitForSelector("#restore:not([hidden])");
     assert.match(await page.textContent("#kept-works"), /^swatch_sheet\.bmp and prototype\.bmp: 1 change/);
     assertNothingLeft(seen, origins["from disk"]);
@@ -141,6 +144,7 @@ test("asked before kept work replaces work in progress", async (t) => {
       asked = dialog.message();
       dialog.dismiss();
     });
+    await showPanel(fresh, "Files");
     await fresh.getByRole("button", { name: "Restore" }).first().click();
     assert.match(asked ?? "", /not downloaded yet/);
     assert.deepEqual((await cellColours(fresh, "palette-after"))[50], [0, 255, 0], "kept as it was");
@@ -185,6 +189,7 @@ test("the history list goes back to any step, and fits a phone", async (t) => {
     const first = await cellColours(page, "palette-after");
     await setColour(page, 41, "#654321");
     await page.click("#reset");
+    await showPanel(page, "Changes");
     assert.deepEqual(await historyLabels(page), ["the colours given", "entry 40 \u2192 #123456",
       "entry 41 \u2192 #654321", "back to the colours given *"]);
     assert.equal(await page.textContent("#downloads-hint"),
@@ -266,6 +271,7 @@ test("versions are kept, compared, downloaded whole and made current", async (t)
     const { page, seen, context } = await open(browser, origins["from disk"]);
     await givePair(page);
     await setColour(page, 40, "#c01010");
+    await showPanel(page, "Versions");
     await page.getByRole("button", { name: "Keep this version" }).click();
     await page.fill('[aria-label="Name of version 1"]', "Red team");
     await page.press('[aria-label="Name of version 1"]', "Enter");
@@ -307,6 +313,7 @@ test("versions are kept, compared, downloaded whole and made current", async (t)
     await saved(page, 4);
     await page.reload();
     await page.getByRole("button", { name: "Restore" }).click();
+    await showPanel(page, "Versions");
     await page.waitForSelector(".version");
     assert.equal(await page.inputValue('[aria-label="Name of version 1"]'), "Red team");
     assertNothingLeft(seen, origins["from disk"]);

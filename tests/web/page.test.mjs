@@ -373,8 +373,9 @@ test("after a result the pictures and the sentence about the pointed pixel are i
       const { page, seen, context } = await open(browser, origins["from disk"], viewport, options);
       await pick(page, [sample.sheet, sample.prototype]);
       await page.waitForSelector("#result:not([hidden])");
-      for (const id of ["#before", "#after", "#sheet"]) {
-        assert.ok((await boxOf(page, id)).width >= counterWidth, `${name}: ${id} drawn large`);
+      assert.ok((await boxOf(page, "#after")).width >= counterWidth, `${name}: #after drawn large`);
+      for (const id of ["#before", "#sheet"]) {
+        assert.ok((await boxOf(page, id)).width >= 4 * 64, `${name}: ${id} at four times`);
       }
       const overflow = await page.evaluate(() =>
         document.documentElement.scrollWidth - document.documentElement.clientWidth);
@@ -382,7 +383,8 @@ test("after a result the pictures and the sentence about the pointed pixel are i
       await page.screenshot({ path: join(env.screenshots, `page-result-${name}.png`) });
 
       if (name === "laptop") {
-        for (const id of ["#before", "#after", "#sheet", "#pointed"]) {
+        for (const id of ["#after", "#pointed", "#palette-after", "#selection", "#colour-text",
+          "#lightness", "#undo", "#redo"]) {
           await assertInView(page, id, viewport, `${name}, without scrolling`);
         }
       } else {
@@ -411,7 +413,9 @@ test("after a result the pictures and the sentence about the pointed pixel are i
         await page.screenshot({ path: join(env.screenshots, `page-tapped-${name}.png`) });
       }
 
-      // A refusal and a prototype alone, as the artist sees them at this size.
+      // A refusal and a prototype alone, as the artist sees them at this size, the files given
+      // by the file button at the top of the page.
+      await page.locator("#files").scrollIntoViewIfNeeded();
       await pick(page, [sample.sheet]);
       await page.waitForSelector("#refusal:not([hidden])");
       await assertInView(page, "#finding", viewport, `${name}, a refusal`);
@@ -443,6 +447,7 @@ test("the sheet and the colour tables can be pointed at, and every cell reached 
     await page.waitForSelector("#result:not([hidden])");
 
     // A swatch: the entry it sets, its colours, and its pixels outlined on the new counter.
+    await page.locator("#sheet").scrollIntoViewIfNeeded();
     const spot = await pixelPoint(page, "#sheet", 14, 23);
     await page.mouse.move(spot.x, spot.y);
     assert.equal(await page.textContent("#pointed"), "The swatch pixel at column 14, row 23 " +

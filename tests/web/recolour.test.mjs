@@ -125,8 +125,10 @@ test("an entry is selected by its pixel, its table cell or its swatch", async (t
     assert.deepEqual(await selectedEntries(page), Array.from({ length: 10 }, (_, i) => 144 + i),
       "the button takes the row of the right grid");
 
-    // By keyboard: the cursor on the pixel, then Enter.
+    // By keyboard: the cursor on the pixel, then Enter (the mouse set aside, so that the page
+    // scrolling under it points at nothing).
     await clickPixel(page, "#before", pixel);
+    await page.mouse.move(0, 0);
     await page.focus("#after");
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("ArrowLeft");
@@ -212,9 +214,11 @@ test("one entry, a row and a hand-picked set are recoloured", async (t) => {
 test("a colour given makes at most five calls of the counter code and draws each picture once", async (t) => {
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const { page, seen, context } = await open(browser, origins["from disk"],
+      { width: 1280, height: 800 });
     await givePair(page);
     await page.click(cell(40));
+    await page.mouse.move(0, 0);
     const counts = () => page.evaluate(() => {
       const draws = {};
       for (const canvas of document.querySelectorAll("canvas[id]")) {
@@ -231,8 +235,7 @@ test("a colour given makes at most five calls of the counter code and draws each
     assert.ok(after.calls - before.calls <= 5, `${after.calls - before.calls} calls`);
     const drawn = Object.fromEntries(Object.keys(after.draws).map((id) =>
       [id, after.draws[id] - before.draws[id]]));
-    assert.deepEqual(drawn, { before: 0, after: 1, "after-actual": 1, "editing-view": 1,
-      sheet: 1 });
+    assert.deepEqual(drawn, { before: 0, after: 1, "after-actual": 1, sheet: 1 });
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });

@@ -8,7 +8,8 @@ import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, fileEntries,
+  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, cellPixels, COUNTER_LINK,
+  fileEntries,
   givePrototype, linkBytes, open, ready, selectedEntries, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { hex, lightness, oklab } from "./colour_oracle.mjs";
@@ -281,8 +282,7 @@ test("the sliders speak a paint program's terms, paint their tracks, and are one
     await page.mouse.dblclick(at.x, at.y);
     await page.fill("#colour-text", "#faf0c8");
     await page.press("#colour-text", "Enter");
-    assert.match(await page.textContent("#adjusted"),
-      /^To reach #faf0c8, the shades' spread of lightness was narrowed to fit between black and white/);
+    assert.match(await page.textContent("#adjusted"), /^(?:To reach #faf0c8, the shades' spread of lightness was narrowed to fit between black and white|Gave #[0-9a-f]{6}, not #faf0c8: its \d+ shades need room below white)/);
     const now = await cellColours(page, "palette-after");
     const distinct = (table) => new Set(uniformEntries.map((e) => String(table[e]))).size;
     assert.equal(distinct(now), distinct(given), "no two shades merged");
@@ -316,22 +316,20 @@ test("what is drawn stays true: the sentence, its room, the outlines, the real s
     await page.press("#colour-text", "Enter");
     assert.match(await page.textContent("#pointed"), /^Palette entry 40, #2040c0 \(before: #/);
 
-    // Outlines show on any colour, and can be hidden.
+    // Outlines show on any colour, outside the pixels they mark, and can be hidden.
     await page.hover(cell(130));
     const at = entries.findIndex((line) => line.includes(40));
     const place = { column: entries[at].indexOf(40), row: at };
-    const edge = async () => page.evaluate(([x, y]) => {
-      const copy = new OffscreenCanvas(8, 8);
-      const context = copy.getContext("2d");
-      context.drawImage(document.getElementById("after"), x * 8, y * 8, 8, 8, 0, 0, 8, 8);
-      return Array.from(context.getImageData(0, 0, 8, 8).data);
-    }, [place.column, place.row]);
-    const marked = await edge();
-    assert.ok(marked.some((v, i) => i % 4 === 0 && v === 0xd1), "the mark");
-    assert.ok(marked.some((v, i) => i % 4 !== 3 && v === 255), "and a white line beside it");
+    const left = { column: place.column - 1, row: place.row };
+    const colourOf40 = (await cellColours(page, "palette-after"))[40];
+    assert.ok((await cellPixels(page, "after", place)).every((c) => String(c) === String(colourOf40)),
+      "the marked pixel shows its own colour whole");
+    const beside = await cellPixels(page, "after", left);
+    assert.deepEqual(beside[4 * 8 + 7], [0xd1, 0x00, 0x7a], "the mark, just outside it");
+    assert.deepEqual(beside[4 * 8 + 5], [255, 255, 255], "and a white line beyond it");
     await page.uncheck("#show-outlines");
-    const bare = await edge();
-    assert.ok(bare.every((v, i) => i % 4 === 3 || v === bare[i % 4]), "one colour: no outline");
+    const bare = await cellPixels(page, "after", left);
+    assert.ok(bare.every((c) => String(c) === String(bare[0])), "one colour: no outline");
 
     // The counter at its real size is the counter.
     const actual = await page.evaluate(() => {

@@ -3,7 +3,7 @@
 // This module owns their events (and the keys that work anywhere: Ctrl+Z, Ctrl+Y, Esc) and turns
 // them into actions; the colours come from the counter code, through the edits.
 import { hexOfRgb, rgbOfHex } from "./colours.js";
-import { colourEdit, fitEdit, rampEdit, sliderEdit, tableEdit } from "./edits.js";
+import { colourEdit, fitEdit, flattenEdit, rampEdit, sliderEdit, tableEdit } from "./edits.js";
 import { STARTING_LABEL } from "./work.js";
 import { sliderHsl } from "./render.js";
 
@@ -67,9 +67,6 @@ export function attachControls(editor, render) {
 
   // --- Making colours as painters do ---------------------------------------------------------
 
-  for (const id of ["ramp-dark", "ramp-light"]) {
-    $(id).addEventListener("input", () => apply({ type: "ui", patch: { rampEndsPicked: true } }));
-  }
   $("make-ramp").addEventListener("click", () => {
     edit(rampEdit(rgbOfHex($("ramp-dark").value), rgbOfHex($("ramp-light").value),
       Number($("ramp-hue-shift").value) || 0));
@@ -98,7 +95,66 @@ export function attachControls(editor, render) {
     edit(fitEdit(colours, palettes.map((palette) => palette.from).join(" and ")));
   });
 
+  // A click in a hex field selects its text, so that what is typed replaces it.
+  for (const id of ["colour-text", "ramp-dark-text", "ramp-light-text"]) {
+    const hex = $(id);
+    let justFocused = false;
+    hex.addEventListener("focus", () => {
+      hex.select();
+      justFocused = true;
+    });
+    hex.addEventListener("pointerup", (event) => {
+      if (justFocused) event.preventDefault();
+      justFocused = false;
+    });
+  }
+
+  // The ramp's ends, picked or typed: each field follows the other.
+  for (const id of ["ramp-dark", "ramp-light"]) {
+    $(id).addEventListener("input", () => {
+      $(`${id}-text`).value = $(id).value;
+      apply({ type: "ui", patch: { rampEndsPicked: true } });
+    });
+    $(`${id}-text`).addEventListener("change", () => {
+      const rgb = rgbOfHex($(`${id}-text`).value);
+      if (!rgb) {
+        $(`${id}-text`).value = $(id).value;
+        return;
+      }
+      $(id).value = hexOfRgb(rgb);
+      apply({ type: "ui", patch: { rampEndsPicked: true } });
+    });
+  }
+
+  // Every shade the colour asked for, when the shades could not keep it as their average.
+  $("adjusted").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-flatten]");
+    if (button) edit(flattenEdit(rgbOfHex(button.dataset.flatten)));
+  });
+
   // --- Seeing ------------------------------------------------------------------------------
+
+  $("zoom").addEventListener("change", () => {
+    const zoom = $("zoom").value;
+    apply({ type: "ui", patch: { zoom: zoom === "fit" ? "fit" : Number(zoom) } });
+  });
+
+  // The panels under the counter, as tabs: a click or the arrow keys choose one.
+  const tabs = [...document.querySelectorAll('#panels [role="tab"]')];
+  const showTab = (tab) => {
+    apply({ type: "ui", patch: { panel: tab.id.replace(/^tab-/, "") } });
+    tab.focus();
+  };
+  for (const [i, tab] of tabs.entries()) {
+    tab.addEventListener("click", () => showTab(tab));
+    tab.addEventListener("keydown", (event) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+      if (!step) return;
+      event.preventDefault();
+      showTab(tabs[(i + step + tabs.length) % tabs.length]);
+    });
+  }
+
 
   $("view").addEventListener("change", () => apply({ type: "ui", patch: { vision: $("view").value } }));
   $("show-outlines").addEventListener("change", () =>
@@ -156,8 +212,10 @@ export function attachControls(editor, render) {
 
   // A download pointed at, focused or clicked is brought up to date first.
   for (const type of ["pointerdown", "focusin", "click"]) {
-    $("result").addEventListener(type, (event) => {
-      if (event.target.closest("a[download]")) render.makeDownloads();
+    document.addEventListener(type, (event) => {
+      if (event.target instanceof Element && event.target.closest("a[download]")) {
+        render.makeDownloads();
+      }
     }, true);
   }
   for (const id of ["download-counter", "download-sheet", "download-all"]) {

@@ -39,6 +39,12 @@ export function attachCounters(editor) {
   const selectPart = (pixel, adding) => apply({ type: "select", how: "part", ...pixel, adding });
 
   for (const canvas of [$("before"), $("after")]) {
+    // A click takes the keys here, without the browser scrolling the counter from under the
+    // pointer to show it whole.
+    canvas.addEventListener("mousedown", (event) => {
+      event.preventDefault();
+      canvas.focus({ preventScroll: true });
+    });
     for (const type of ["pointermove", "pointerdown"]) {
       canvas.addEventListener(type, (event) => {
         pointerType = event.pointerType;
@@ -55,32 +61,39 @@ export function attachCounters(editor) {
     });
   }
 
-  const after = $("after");
-  // Mouse clicks only: taps are taken from their pointer events, at the finger's centre, since a
-  // browser may move a tap's click to a nearby element.
-  after.addEventListener("click", (event) => {
-    if (state.work && pointerType !== "touch") choose(pixelUnder(after, event), adds(event));
-  });
-  after.addEventListener("dblclick", (event) => {
-    if (!state.work || pointerType === "touch" || waitingForShades()) return;
-    selectPart(pixelUnder(after, event), adds(event));
-  });
+  // Every counter that shows the work takes clicks as the large one: the new counter at any size.
+  for (const canvas of [$("after"), $("after-actual")]) {
+    // Mouse clicks only: taps are taken from their pointer events, at the finger's centre, since
+    // a browser may move a tap's click to a nearby element.
+    canvas.addEventListener("pointerdown", (event) => {
+      pointerType = event.pointerType;
+    });
+    canvas.addEventListener("click", (event) => {
+      if (state.work && pointerType !== "touch") choose(pixelUnder(canvas, event), adds(event));
+    });
+    canvas.addEventListener("dblclick", (event) => {
+      if (!state.work || pointerType === "touch" || waitingForShades()) return;
+      selectPart(pixelUnder(canvas, event), adds(event));
+    });
 
-  // Two taps in quick succession, near each other, are a double tap.
-  let lastTap = null;
-  after.addEventListener("pointerup", (event) => {
-    if (!state.work || event.pointerType !== "touch") return;
-    const pixel = pixelUnder(after, event);
-    const now = performance.now();
-    const second = lastTap && now - lastTap.time < DOUBLE_TAP_MILLISECONDS &&
-      Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < DOUBLE_TAP_DISTANCE;
-    lastTap = second ? null : { time: now, x: event.clientX, y: event.clientY };
-    if (second) {
-      if (!waitingForShades()) selectPart(pixel, state.ui.adding);
-      return;
-    }
-    choose(pixel, state.ui.adding);
-  });
+    // Two taps in quick succession, near each other, are a double tap.
+    let lastTap = null;
+    canvas.addEventListener("pointerup", (event) => {
+      if (!state.work || event.pointerType !== "touch") return;
+      const pixel = pixelUnder(canvas, event);
+      const now = performance.now();
+      const second = lastTap && now - lastTap.time < DOUBLE_TAP_MILLISECONDS &&
+        Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < DOUBLE_TAP_DISTANCE;
+      lastTap = second ? null : { time: now, x: event.clientX, y: event.clientY };
+      if (second) {
+        if (!waitingForShades()) selectPart(pixel, state.ui.adding);
+        return;
+      }
+      choose(pixel, state.ui.adding);
+    });
+  }
+
+  const after = $("after");
 
   after.addEventListener("keydown", (event) => {
     if (!state.work) return;

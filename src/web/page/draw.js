@@ -60,31 +60,31 @@ export function drawCounter(canvas, pixels, table, marked = new Set(), pointed =
   outlineCells(context, pointedCells, POINTED);
 }
 
-// Outlines the edge of a set of counter pixels (numbered row by row from the top left) inside
-// their own cells, so that their colour shows in the middle and their neighbours stay as they are:
-// a band of `colour` with a white line inside it, which shows on any colour.
+// Marks the edge of a set of counter pixels (numbered row by row from the top left) outside
+// them, in their neighbours' cells, so that every marked pixel shows its own colour whole: a band
+// of `colour` along the edge and a white line beyond it, which shows on any colour. An edge at
+// the picture's border has no neighbour to mark.
 function outlineCells(context, cells, colour = MARK) {
-  outlineBand(context, cells, colour, 0, SCALE / 4);
-  outlineBand(context, cells, "#fff", SCALE / 4, 1);
+  drawBands(context, cells, colour, 0, SCALE / 4);
+  drawBands(context, cells, "#fff", SCALE / 4, 1);
 }
 
-// The band `inset` pixels inside each open side of the cells, `band` pixels wide.
-function outlineBand(context, cells, colour, inset, band) {
-  const isIn = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT &&
-    cells.has(row * WIDTH + column);
+const SIDES = [[-1, 0], [1, 0], [0, -1], [0, 1]];
+
+// The band `away` pixels out from each open side of the cells, `band` pixels wide.
+function drawBands(context, cells, colour, away, band) {
+  const isIn = (column, row) => cells.has(row * WIDTH + column);
+  const inPicture = (column, row) => column >= 0 && column < WIDTH && row >= 0 && row < HEIGHT;
   context.fillStyle = colour;
   for (const cell of cells) {
     const column = cell % WIDTH;
     const row = Math.floor(cell / WIDTH);
-    const [x, y] = [column * SCALE, row * SCALE];
-    const sides = [
-      [!isIn(column - 1, row), x + inset, y, band, SCALE],
-      [!isIn(column + 1, row), x + SCALE - inset - band, y, band, SCALE],
-      [!isIn(column, row - 1), x, y + inset, SCALE, band],
-      [!isIn(column, row + 1), x, y + SCALE - inset - band, SCALE, band],
-    ];
-    for (const [open, left, top, width, height] of sides) {
-      if (open) context.fillRect(left, top, width, height);
+    for (const [dx, dy] of SIDES) {
+      if (!inPicture(column + dx, row + dy) || isIn(column + dx, row + dy)) continue;
+      const across = dx < 0 ? column * SCALE - away - band : (column + 1) * SCALE + away;
+      const down = dy < 0 ? row * SCALE - away - band : (row + 1) * SCALE + away;
+      if (dx !== 0) context.fillRect(across, row * SCALE, band, SCALE);
+      else context.fillRect(column * SCALE, down, SCALE, band);
     }
   }
 }
@@ -114,16 +114,18 @@ export function drawSheet(canvas, sheetPixels, swatches, table, marked, pointedS
   if (pointedSwatch) {
     const box = { left: pointedSwatch.column, top: pointedSwatch.row, right: pointedSwatch.column,
       bottom: pointedSwatch.row };
-    outline(context, box, "#fff", 5);
-    outline(context, box, MARK, 3);
+    // Three canvas pixels at most into each neighbour: the middle of every swatch shows.
+    outline(context, box, "#fff", 3);
+    outline(context, box, MARK, 2);
   }
 }
 
+// A line of `width` round a box of counter pixels, outside it, so that it hides none of them.
 function outline(context, box, colour, width) {
   context.strokeStyle = colour;
   context.lineWidth = width;
-  context.strokeRect(box.left * SCALE, box.top * SCALE, (box.right - box.left + 1) * SCALE,
-    (box.bottom - box.top + 1) * SCALE);
+  context.strokeRect(box.left * SCALE - width / 2, box.top * SCALE - width / 2,
+    (box.right - box.left + 1) * SCALE + width, (box.bottom - box.top + 1) * SCALE + width);
 }
 
 // The two grids as one box each, every single swatch as a box of its own.
@@ -146,23 +148,37 @@ function regionBoxes(swatches) {
 }
 
 // A grid of 16 cells a row, with the columns' numbers above and each row's first entry before
-// it: an entry's number is its row's plus its column's.
+// it: an entry's number is its row's plus its column's. For a screen reader it is a grid of rows
+// of cells, each named by its entry and colour; the numbers are for the eye.
 function makePalette(container) {
   const number = (text) => {
     const label = document.createElement("span");
     label.className = "number";
     label.textContent = text;
-    label.setAttribute("aria-hidden", "true");
     return label;
   };
-  container.append(number(""));
-  for (let column = 0; column < TABLE_COLUMNS; column += 1) container.append(number(column));
-  for (let entry = 0; entry < ENTRIES; entry += 1) {
-    if (entry % TABLE_COLUMNS === 0) container.append(number(entry));
-    const cell = document.createElement("span");
-    cell.dataset.entry = String(entry);
-    container.append(cell);
+  const header = document.createElement("div");
+  header.setAttribute("aria-hidden", "true");
+  header.setAttribute("role", "presentation");
+  header.append(number(""));
+  for (let column = 0; column < TABLE_COLUMNS; column += 1) header.append(number(column));
+  const rows = [header];
+  for (let first = 0; first < ENTRIES; first += TABLE_COLUMNS) {
+    const row = document.createElement("div");
+    row.setAttribute("role", "row");
+    const rowNumber = number(first);
+    rowNumber.setAttribute("aria-hidden", "true");
+    row.append(rowNumber);
+    for (let entry = first; entry < first + TABLE_COLUMNS; entry += 1) {
+      const cell = document.createElement("span");
+      cell.setAttribute("role", "gridcell");
+      cell.id = `${container.id}-${entry}`;
+      cell.dataset.entry = String(entry);
+      row.append(cell);
+    }
+    rows.push(row);
   }
+  container.append(...rows);
 }
 
 export function paletteCells(container) {
@@ -170,7 +186,8 @@ export function paletteCells(container) {
   return container.querySelectorAll("[data-entry]");
 }
 
-// The 256 cells are made once and recoloured for each table shown.
+// The 256 cells are made once and recoloured for each table shown. The cells of a table that
+// can be selected (`carried` given) say whether they are.
 export function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
   const cells = paletteCells(container);
   for (let entry = 0; entry < ENTRIES; entry += 1) {
@@ -178,19 +195,23 @@ export function fillPalette(container, table, { carried = null, selected = new S
     const colour = hexOf(table, entry);
     cell.style.background = colour;
     cell.title = `entry ${entry}: ${colour}`;
+    cell.setAttribute("aria-label", `entry ${entry}, ${colour}`);
     cell.classList.toggle("recoloured", carried !== null && carried.has(entry));
     cell.classList.toggle("selected", selected.has(entry));
     if (carried !== null) cell.setAttribute("aria-selected", String(selected.has(entry)));
   }
 }
 
+// Rings the pointed entry's cells, and makes each its table's active cell for a screen reader.
 export function markPointedCells(entry) {
   for (const cell of document.querySelectorAll(".palette span.pointed")) {
     cell.classList.remove("pointed");
   }
-  if (entry === null) return;
-  for (const cell of document.querySelectorAll(`.palette span[data-entry="${entry}"]`)) {
-    cell.classList.add("pointed");
+  for (const table of document.querySelectorAll(".palette[role='grid']")) {
+    const cell = entry === null ? null : table.querySelector(`[data-entry="${entry}"]`);
+    cell?.classList.add("pointed");
+    if (cell) table.setAttribute("aria-activedescendant", cell.id);
+    else table.removeAttribute("aria-activedescendant");
   }
 }
 

@@ -33,8 +33,12 @@ export function freshUi(alike) {
     preview: null, // the table while a control is moved, before the change is made
     rampEndsPicked: false, // the ramp's ends follow the selection until the artist picks one
     downloaded: null, // the table whose files were last downloaded
+    panel: "before", // the panel shown under the counter
+    zoom: "fit", // how many screen pixels a counter pixel takes: a number, or as the room allows
     lastStep: null, // the last step made, for quick repeats to be one
-    said: { selection: "", adjusted: "", notes: "" },
+    // What the page says beside the selection, the colour (a colour given that is not the one
+    // asked for: { sentence, flatten }) and the files.
+    said: { selection: "", adjusted: null, notes: "" },
   };
 }
 
@@ -120,14 +124,14 @@ export function createEditor({ core, constants, now = () => performance.now() })
     const entries = selected();
     if (!edit.whole && entries.length === 0) return [];
     const made = edit.make(core, tableAt(state.work), entries);
-    const label = edit.label(selectionLabel(entries));
+    const label = edit.label(selectionLabel(entries), made);
     const step = withStep(state.work, made.table, label,
       { key: edit.key, now: now(), last: state.ui.lastStep });
     state.work = step.work;
     state.ui.lastStep = step.last;
     state.ui.preview = null;
     state.ui.comparing = null;
-    state.ui.said.adjusted = made.adjusted ?? "";
+    state.ui.said.adjusted = made.adjusted ?? null;
     state.ui.said.selection = said;
     return ["table", "history", "said"];
   }
@@ -196,7 +200,7 @@ export function createEditor({ core, constants, now = () => performance.now() })
       if (!state.work || entries.length === 0) return [];
       const made = edit.make(core, tableAt(state.work), entries);
       state.ui.preview = made.table;
-      state.ui.said.adjusted = made.adjusted ?? "";
+      state.ui.said.adjusted = made.adjusted ?? null;
       return ["table", "said"];
     },
     takeShades(action) {
@@ -211,7 +215,7 @@ export function createEditor({ core, constants, now = () => performance.now() })
       state.ui.preview = null;
       state.ui.comparing = null;
       state.ui.lastStep = null;
-      state.ui.said.adjusted = "";
+      state.ui.said.adjusted = null;
       return ["table", "history", "said"];
     },
     ui({ patch }) {
@@ -252,8 +256,8 @@ export function createEditor({ core, constants, now = () => performance.now() })
 
   // A fresh screen for other files: what the artist set for seeing stays.
   function keptUi() {
-    const { vision, outlines, alike } = state.ui;
-    return { ...freshUi(alike), vision, outlines };
+    const { vision, outlines, alike, zoom, panel } = state.ui;
+    return { ...freshUi(alike), vision, outlines, zoom, panel };
   }
 
   function apply(action) {

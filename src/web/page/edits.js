@@ -19,14 +19,49 @@ export function adjustedSentence(rgb, { narrowed, broughtIntoSrgb }, count) {
   return said.length ? `To reach ${hexOfRgb(rgb)}, ${said.join(", and ")}.` : "";
 }
 
+// Why a part's colour is not the one asked for, in a few words.
+function whyNotAsked({ room, broughtIntoSrgb, shades }, count) {
+  if (room !== "enough") return `its ${shades} shades need room ${room} to stay apart and in order`;
+  return `${broughtIntoSrgb} of its ${count} colours are more saturated than a screen shows ` +
+    "there";
+}
+
+// What a part was given when it is not the colour asked for: the colour, why, and the way to
+// the one asked for ({ sentence, flatten }); null when it is the one asked for.
+export function givenNotAsked(rgb, moved, count) {
+  if (count < 2 || !moved.missed) return null;
+  const asked = hexOfRgb(rgb);
+  const given = hexOfRgb(moved.average);
+  return {
+    sentence: `Gave ${given}, not ${asked}: ${whyNotAsked(moved, count)}. For ${asked} itself, ` +
+      "select fewer shades, or give every shade that one colour:",
+    short: `${given}, not ${asked}: ${whyNotAsked(moved, count)}`,
+    flatten: asked,
+  };
+}
+
 // The selection moved as one part so that its average is `rgb`; `named` is how the history
-// names the colour (a choice's name, say).
+// names the colour (a choice's name, say). One entry takes `rgb` itself; a part that cannot
+// (its shades need room, or a screen cannot show them) says so, in the history too.
 export const colourEdit = (rgb, { named = hexOfRgb(rgb), key = null } = {}) => ({
   key,
-  label: (selected) => `${selected} \u2192 ${named}`,
+  label: (selected, made) => `${selected} \u2192 ${made?.notAsked?.short ?? named}`,
   make: (core, table, entries) => {
     const moved = core.recolour(table, entries, rgb);
-    return { table: moved.table, adjusted: adjustedSentence(rgb, moved, entries.length) };
+    const notAsked = givenNotAsked(rgb, moved, entries.length);
+    return { table: moved.table, notAsked,
+      adjusted: notAsked ?? { sentence: adjustedSentence(rgb, moved, entries.length) } };
+  },
+});
+
+// Every selected entry given one colour, exactly.
+export const flattenEdit = (rgb) => ({
+  key: null,
+  label: (selected) => `${selected} \u2192 ${hexOfRgb(rgb)} each`,
+  make: (core, table, entries) => {
+    const out = table.slice();
+    for (const entry of entries) out.set(rgb, entry * 3);
+    return { table: out };
   },
 });
 

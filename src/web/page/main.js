@@ -46,6 +46,7 @@ async function start() {
   attachTables(editor);
   attachSheet(editor);
   attachControls(editor, render);
+  window.addEventListener("resize", () => render.fit());
   return { core, editor, keeper };
 }
 

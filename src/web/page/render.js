@@ -17,13 +17,17 @@ const $ = (id) => document.getElementById(id);
 const SETTLE_MILLISECONDS = 500;
 
 const SLIDERS = ["hue", "saturation", "lightness"];
+// The share of the screen's height the counter may take, and its largest step.
+const ROOM_FOR_THE_COUNTER = 0.55;
+const MOST_ZOOM = 16;
 
 // The sliders' places as hue in degrees, saturation and lightness from 0 to 1.
 export const sliderHsl = () => [Number($("hue").value), Number($("saturation").value) / 100,
   Number($("lightness").value) / 100];
 
 const EDIT_CONTROLS = ["colour", "colour-text", "hue", "saturation", "lightness", "select-row",
-  "select-similar", "ramp-dark", "ramp-light", "ramp-hue-shift", "make-ramp", "take-shades"];
+  "select-similar", "ramp-dark", "ramp-dark-text", "ramp-light", "ramp-light-text",
+  "ramp-hue-shift", "make-ramp", "take-shades"];
 
 // The name a version's files are downloaded under: no character a file name cannot hold.
 export const fileNameOf = (name) =>
@@ -37,6 +41,7 @@ export function createRender(core) {
     urls: [],
     versionUrls: [],
     due: { table: false, versions: false }, // files to make once the frame is drawn
+    marks: { counter: null, sheet: null }, // what the pointer marked when last drawn
     shownSteps: [],
     settling: 0,
   };
@@ -85,16 +90,19 @@ export function createRender(core) {
     drawCounter($("after"), counter.pixels, shown,
       ui.outlines ? ui.selection.entries : new Set(), pointedEntryOnCounter(state));
     drawActual($("after-actual"), counter.pixels, shown);
-    drawActual($("editing-view"), counter.pixels, shown);
+  }
+
+  // The swatch marked on the sheet: the entry pointed at elsewhere than on a counter.
+  function pointedSwatch(state) {
+    const { pointed, outlines } = state.ui;
+    if (!outlines || !pointed || pointed.on === "counter") return null;
+    return state.swatches.get(pointed.entry) ?? null;
   }
 
   function drawTheSheet(state, shown) {
     const { ui } = state;
-    const pointed = ui.pointed;
-    const swatch = ui.outlines && pointed && pointed.on !== "counter"
-      ? state.swatches.get(pointed.entry) ?? null : null;
     drawSheet($("sheet"), seenSheet(state), state.swatches, shown,
-      ui.outlines ? ui.selection.entries : new Set(), swatch);
+      ui.outlines ? ui.selection.entries : new Set(), pointedSwatch(state));
   }
 
   // --- Sentences -----------------------------------------------------------------------------
@@ -176,9 +184,55 @@ export function createRender(core) {
     $("lightness").value = String(lightness);
     showSliders(sliderHsl());
     if (!ui.rampEndsPicked) {
-      $("ramp-dark").value = hexOfRgb(facts.darkest);
-      $("ramp-light").value = hexOfRgb(facts.lightest);
+      for (const [id, colour] of [["ramp-dark", facts.darkest], ["ramp-light", facts.lightest]]) {
+        $(id).value = hexOfRgb(colour);
+        $(`${id}-text`).value = hexOfRgb(colour);
+      }
     }
+  }
+
+  // What a colour given took, and when it is not the colour asked for, why, and a button that
+  // gives every shade the one asked for.
+  function showAdjusted(adjusted) {
+    const parts = [];
+    if (adjusted?.sentence) {
+      const sentence = document.createElement("p");
+      sentence.textContent = adjusted.sentence;
+      parts.push(sentence);
+    }
+    if (adjusted?.flatten) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.flatten = adjusted.flatten;
+      button.textContent = `Give every shade ${adjusted.flatten}`;
+      parts.push(button);
+    }
+    $("adjusted").replaceChildren(...parts);
+  }
+
+  // --- Panels and the size of the counter -----------------------------------------------------
+
+  function showPanel(shown) {
+    for (const tab of document.querySelectorAll('#panels [role="tab"]')) {
+      const selected = tab.id === `tab-${shown}`;
+      tab.setAttribute("aria-selected", String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      $(tab.getAttribute("aria-controls")).hidden = !selected;
+    }
+  }
+
+  // The counter in whole steps of its pixels: as chosen, or as large as its column allows while
+  // the table and the colour stay beside it on one screen.
+  function fit(state) {
+    const { zoom } = state.ui;
+    if (zoom !== "fit") {
+      $("result").style.setProperty("--zoom", String(zoom));
+      return;
+    }
+    const width = $("after-figure").clientWidth - 2;
+    const height = window.innerHeight * ROOM_FOR_THE_COUNTER;
+    const steps = Math.floor(Math.min(width / 64, height / 34));
+    $("result").style.setProperty("--zoom", String(Math.min(Math.max(steps, 2), MOST_ZOOM)));
   }
 
   // --- History, versions, choices ------------------------------------------------------------
@@ -294,6 +348,7 @@ export function createRender(core) {
   function tellWhatLooksAlike(state) {
     $("view-note").textContent = "";
     const { ui } = state;
+    $("view-note").hidden = ui.vision === "normal";
     if (!state.work || ui.vision === "normal") return;
     const parts = partsOf(ui.selection, state.swatches);
     if (parts.length < 2) return;
@@ -385,7 +440,6 @@ export function createRender(core) {
     $("failure-line").textContent = lines.join("\n");
     $("failure-detail").hidden = lines.length === 0;
     $("refusal").hidden = false;
-    $("refusal").scrollIntoView({ block: "nearest" });
   }
 
   function showQuestion({ note, names }) {
@@ -431,14 +485,30 @@ export function createRender(core) {
     cache.seenBefore.clear();
     cache.shownSteps = [];
     $("history").replaceChildren();
+    clearControls();
     $("result").hidden = false;
-    // The result from its top, pictures and all, where the files were given.
-    $("result").scrollIntoView({ block: "start" });
+    // Kept works are offered in the panel of files while a counter is recoloured.
+    $("panel-files").append($("restore"));
     $(state.counter.start === "alone" ? "download-sheet" : "download-counter")
       .focus({ preventScroll: true });
   }
 
+  // Nothing of an earlier work shows in the controls: they wait for a selection.
+  function clearControls() {
+    for (const id of ["colour-text", "ramp-dark-text", "ramp-light-text"]) $(id).value = "";
+    $("colour").value = "#000000";
+    $("ramp-dark").value = "#000000";
+    $("ramp-light").value = "#ffffff";
+    $("ramp-hue-shift").value = "0";
+    for (const id of SLIDERS) {
+      $(id).value = "0";
+      $(id).style.background = "";
+      $(`${id}-value`).textContent = "";
+    }
+  }
+
   function forgetCounter() {
+    $("status").before($("restore"));
     cache.urls.forEach((url) => URL.revokeObjectURL(url));
     cache.versionUrls.forEach((url) => URL.revokeObjectURL(url));
     cache.urls = [];
@@ -456,6 +526,7 @@ export function createRender(core) {
 
   function render(state, changed) {
     latest = state;
+    document.body.classList.toggle("working", Boolean(state.work));
     $("add-mode").setAttribute("aria-pressed", String(state.ui.adding));
     $("alike").value = String(state.ui.alike);
     $("alike-value").textContent = state.ui.alike.toFixed(2);
@@ -469,10 +540,13 @@ export function createRender(core) {
     if (files) showCounterGiven(state);
     const shown = seen(state, shownTable(state));
     if (any(changed, "files", "vision")) drawBefore(state);
-    if (any(changed, "files", "table", "selection", "pointer", "vision", "outlines", "comparing")) {
-      drawAfter(state, shown);
-      drawTheSheet(state, shown);
-    }
+    // What points at an entry from elsewhere marks its pixels and its swatch: the pictures are
+    // drawn again for a pointer only when those marks move.
+    const all = any(changed, "files", "table", "selection", "vision", "outlines", "comparing");
+    const marks = { counter: pointedEntryOnCounter(state), sheet: pointedSwatch(state) };
+    if (all || marks.counter !== cache.marks.counter) drawAfter(state, shown);
+    if (all || marks.sheet !== cache.marks.sheet) drawTheSheet(state, shown);
+    cache.marks = marks;
     if (any(changed, "files", "table", "selection")) {
       fillPalette($("palette-after"), shownTable(state), { carried: state.carried,
         selected: state.ui.selection.entries });
@@ -488,8 +562,10 @@ export function createRender(core) {
     if (any(changed, "files", "versions", "vision", "comparing")) showVersions(state);
     if (any(changed, "files", "said")) {
       $("notes").textContent = state.ui.said.notes;
-      $("adjusted").textContent = state.ui.said.adjusted;
+      showAdjusted(state.ui.said.adjusted);
     }
+    if (any(changed, "files", "panel")) showPanel(state.ui.panel);
+    if (any(changed, "files", "zoom")) fit(state);
     if (any(changed, "files", "vision", "selection", "history")) tellWhatLooksAlike(state);
   }
 
@@ -498,5 +574,7 @@ export function createRender(core) {
     makeDownloads,
     // The sliders as they move: their values shown, their tracks painted; the colour they give.
     showSliders,
+    // The counter's size again, for a screen of another size.
+    fit: () => latest?.work && fit(latest),
   };
 }

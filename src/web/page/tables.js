@@ -31,6 +31,12 @@ export function attachTables(editor) {
   }
 
   for (const table of [$("palette-before"), $("palette-after")]) {
+    // A click takes the keys here, without the browser scrolling the table from under the
+    // pointer to show it whole.
+    table.addEventListener("mousedown", (event) => {
+      event.preventDefault();
+      table.focus({ preventScroll: true });
+    });
     for (const type of ["pointerover", "pointerdown"]) {
       table.addEventListener(type, (event) => {
         const entry = cellEntry(event);
