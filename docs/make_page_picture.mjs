@@ -1,7 +1,9 @@
 // Takes the pictures of the page that the guide shows, from the sample pair:
-//   docs/page_recolour.png  a recolouring from the prototype alone: the green uniform, selected
-//                           by a double-click, made dark blue with its shading kept, and the
-//                           trim made gold, the pointer resting on the uniform;
+//   docs/page_recolour.png  the workbench at 1280x800, as the artist sees it after a recolouring
+//                           from the prototype alone: the green uniform, selected by a
+//                           double-click, made dark blue with its shading kept, and the trim
+//                           made gold, the pointer resting on the uniform;
+//   docs/page_phone.png     the same on a phone, 390x844;
 //   docs/page_ramp.png      a row of the uniform made a ramp from a dark blue to a light gold;
 //   docs/page_views.png     the new counter as it is, in values alone, and as deuteranopes and
 //                           protanopes see it, side by side.
@@ -22,45 +24,52 @@ const files = ["swatch_sheet.bmp", "prototype.bmp"].map((name) => ({
 
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox"] });
-const tab = await browser.newPage({ viewport: { width: 1280, height: 1400 } });
-await tab.goto(pathToFileURL(page).href);
+
+// The sample's task, as the artist does it: the uniform dark blue, the trim gold.
+async function recolour(tab) {
+  const pixel = async (column, row) => {
+    const box = await tab.locator("#after").boundingBox();
+    return [box.x + (column + 0.5) * (box.width / 64), box.y + (row + 0.5) * (box.height / 34)];
+  };
+  const colour = async (hex) => {
+    await tab.fill("#colour-text", hex);
+    await tab.press("#colour-text", "Enter");
+  };
+  await tab.setInputFiles("#files", files[1]);
+  await tab.waitForSelector("#result:not([hidden])");
+  await tab.mouse.dblclick(...await pixel(2, 2));
+  await colour("#1f3a70");
+  await tab.mouse.dblclick(...await pixel(0, 0));
+  await colour("#d4af37");
+  await tab.mouse.dblclick(...await pixel(2, 2));
+  await tab.mouse.move(...await pixel(12, 20));
+}
+
+const laptop = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+await laptop.goto(pathToFileURL(page).href);
+await recolour(laptop);
+await laptop.screenshot({ path: join(repo, "docs", "page_recolour.png") });
+
+const phone = await (await browser.newContext({ viewport: { width: 390, height: 844 },
+  hasTouch: true, isMobile: true, deviceScaleFactor: 1 })).newPage();
+await phone.goto(pathToFileURL(page).href);
+await recolour(phone);
+await phone.locator("#colour-text").scrollIntoViewIfNeeded();
+await phone.screenshot({ path: join(repo, "docs", "page_phone.png") });
+
 // Giving the pair after the recolouring: yes, start over.
+const tab = laptop;
 tab.on("dialog", (dialog) => dialog.accept());
-
-// The pixel at `column`, `row` of the new counter, on the screen.
-async function pixel(column, row) {
-  const box = await tab.locator("#after").boundingBox();
-  return [box.x + (column + 0.5) * (box.width / 64), box.y + (row + 0.5) * (box.height / 34)];
-}
-
-await tab.setInputFiles("#files", files[1]);
-await tab.waitForSelector("#result:not([hidden])");
-await tab.mouse.dblclick(...await pixel(2, 2));
-await tab.fill("#colour", "#1f3a70");
-await tab.mouse.dblclick(...await pixel(0, 0));
-await tab.fill("#colour", "#d4af37");
-await tab.mouse.dblclick(...await pixel(2, 2));
-await tab.mouse.move(...await pixel(12, 20));
-// From the top of one element to the bottom of another, in the page's own coordinates, whatever
-// it has scrolled.
-async function shoot(name, fromId, toId) {
-  const [top, bottom] = await tab.evaluate(([from, to]) => [
-    document.getElementById(from).getBoundingClientRect().top + scrollY - 8,
-    document.getElementById(to).getBoundingClientRect().bottom + scrollY + 8], [fromId, toId]);
-  await tab.screenshot({ path: join(repo, "docs", name), fullPage: true,
-    clip: { x: 0, y: top, width: 1280, height: bottom - top } });
-}
-await shoot("page_recolour.png", "result-heading", "editor");
-
 await tab.setInputFiles("#files", files);
-await tab.waitForSelector("#result:not([hidden])");
+await tab.waitForSelector("#after-caption >> text=After: counter_NEW.bmp");
 await tab.dblclick('#palette-after [data-entry="44"]');
-await tab.fill("#ramp-dark", "#141c3c");
-await tab.fill("#ramp-light", "#f2e2a4");
+await tab.fill("#ramp-dark-text", "#141c3c");
+await tab.fill("#ramp-light-text", "#f2e2a4");
+await tab.press("#ramp-light-text", "Enter");
 await tab.fill("#ramp-hue-shift", "20");
 await tab.click("#make-ramp");
 await tab.mouse.move(0, 0);
-await shoot("page_ramp.png", "counters", "editor");
+await tab.screenshot({ path: join(repo, "docs", "page_ramp.png") });
 
 // The new counter in four views, put side by side in a page of their own.
 const views = [["normal", "As it is"], ["values", "In values alone"],

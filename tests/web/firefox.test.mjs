@@ -307,6 +307,60 @@ test("a part selected by a double-click takes a colour, and counterpal agrees", 
   });
 });
 
+// The workbench's task as a person does it in Firefox: a double-click on the uniform, a click in
+// the colour field, a double-click on the trim, a click in the field, the colours typed; the page
+// never scrolls and the counter never moves.
+test("the uniform dark blue and the trim gold with four pointer actions and no scroll", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.prototype]);
+    const given = await cellColours(page, "palette-after");
+    const placeOf = (selector) => page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { left: box.left, top: box.top, width: box.width, height: box.height };
+    });
+    const counter = await placeOf("#after");
+    const still = async (what) => {
+      assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], what);
+      assert.deepEqual(await placeOf("#after"), counter, what);
+    };
+    const doubleClick = ({ column, row }) => page.mouse.click(
+      counter.left + 1 + (column + 0.5) * ((counter.width - 2) / 64),
+      counter.top + 1 + (row + 0.5) * ((counter.height - 2) / 34), { count: 2 });
+    const colour = async (hex) => {
+      const field = await placeOf("#colour-text");
+      await page.mouse.click(field.left + field.width / 2, field.top + field.height / 2);
+      await page.keyboard.type(hex);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction((value) =>
+        document.querySelector('#history [aria-current="step"]')?.textContent.includes(value),
+      {}, hex);
+    };
+    await doubleClick({ column: 2, row: 2 });
+    await page.waitForFunction(() => document.querySelectorAll("#palette-after .selected")
+      .length > 1);
+    await colour("#1f3a70");
+    await still("the uniform");
+    await doubleClick({ column: 0, row: 0 });
+    await page.waitForFunction(() => document.querySelectorAll("#palette-after .selected")
+      .length === 1);
+    await colour("#d4af37");
+    await still("the trim");
+    const now = await cellColours(page, "palette-after");
+    assert.deepEqual(now[150], [0xd4, 0xaf, 0x37], "the trim is gold");
+    assert.ok(lightness(now[40]) < lightness(given[40]), "the uniform is darker");
+    assert.deepEqual((await canvasPixels(page, "after"))[0][30], [0xd4, 0xaf, 0x37],
+      "the trim's pixels show it");
+    const counterFile = (await linkBytes(page, "#download-counter")).bytes;
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counterFile, "counterpal gives the counter offered");
+    await page.screenshot({ path: join(env.screenshots, "firefox-workbench.png") });
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
 test("the work comes back after a reload, and its .zip holds every download", async (t) => {
   if (!ready(t)) return;
   await withFirefox(t, async (browser, folder) => {

@@ -1,91 +1,24 @@
 // Selecting as artists do, in Debian's Chromium driven by Playwright: a whole part by a
 // double-click (two taps on a touch screen) as a magic wand grows it, ranges and toggles, similar
-// colours, the sliders in a paint program's terms, and what is drawn staying true. The goal:
-// the sample's green uniform made dark blue, its shading kept, and its trim gold, in at most 4
-// mouse actions, 30 key presses or 8 taps on a phone, with downloads counterpal agrees with.
+// colours, the sliders in a paint program's terms, and what is drawn staying true; the sample's
+// uniform made dark blue and its trim gold in at most 30 key presses. (By pointer and on a phone:
+// workbench.test.mjs.)
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, cellPixels, COUNTER_LINK,
-  fileEntries,
-  givePrototype, linkBytes, open, ready, selectedEntries, SHEET_LINK, withBrowser,
+  assertNothingLeft, canvasPixels, cellColours, cellPixels, givePrototype, open, ready,
+  selectedEntries, withBrowser,
 } from "./browser.mjs";
-import { hex, lightness, oklab } from "./colour_oracle.mjs";
-import { env, native, sample } from "./shared.mjs";
+import { hex } from "./colour_oracle.mjs";
+import { assertUniformAndTrim, entries, TRIM, UNIFORM, uniformEntries } from "./task.mjs";
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
-const DARK_BLUE = [0x1f, 0x3a, 0x70];
-const GOLD = [0xd4, 0xaf, 0x37];
-const TRIM = { column: 0, row: 0 }; // the frame round the counter, entry 150
-const UNIFORM = { column: 2, row: 2 }; // the green field, entries 10-73
-
-const entries = fileEntries(sample.prototype.bytes);
-const used = (test) => [...new Set(entries.flat())].filter(test).sort((a, b) => a - b);
-const uniformEntries = used((e) => e >= 10 && e <= 73);
-
 async function pixelPlace(page, canvas, { column, row }) {
   await page.locator(canvas).scrollIntoViewIfNeeded();
   const box = await page.locator(canvas).boundingBox();
   return { x: box.x + (column + 0.5) * (box.width / 64), y: box.y + (row + 0.5) * (box.height / 34) };
 }
-
-const hueOf = (rgb) => {
-  const [, a, b] = oklab(rgb);
-  return (Math.atan2(b, a) * 180 / Math.PI + 360) % 360;
-};
-const hueApart = (first, second) => Math.min(Math.abs(first - second), 360 - Math.abs(first - second));
-
-// The uniform dark blue with its shading kept, the trim exactly gold, nothing else changed, and
-// downloads counterpal agrees with.
-async function assertUniformAndTrim(page, given) {
-  const now = await cellColours(page, "palette-after");
-  assert.deepEqual(now[150], GOLD, "the trim is gold");
-  const ranked = [...uniformEntries].sort((a, b) => lightness(given[a]) - lightness(given[b]) ||
-    a - b);
-  for (const entry of uniformEntries) {
-    assert.ok(hueApart(hueOf(now[entry]), hueOf(DARK_BLUE)) <= 10,
-      `entry ${entry} takes the hue: ${hex(now[entry])}`);
-  }
-  for (let i = 1; i < ranked.length; i += 1) {
-    if (String(given[ranked[i]]) === String(given[ranked[i - 1]])) continue;
-    assert.ok(lightness(now[ranked[i]]) > lightness(now[ranked[i - 1]]),
-      `entry ${ranked[i]} stays lighter than entry ${ranked[i - 1]}`);
-  }
-  const mean = uniformEntries.reduce((sum, e) => sum + lightness(now[e]), 0) / uniformEntries.length;
-  assert.ok(Math.abs(mean - lightness(DARK_BLUE)) <= 0.05, `mean lightness ${mean}`);
-  for (let entry = 0; entry < 256; entry += 1) {
-    if (entry !== 150 && !uniformEntries.includes(entry)) {
-      assert.deepEqual(now[entry], given[entry], `entry ${entry} unchanged`);
-    }
-  }
-  const counter = (await linkBytes(page, COUNTER_LINK)).bytes;
-  const sheet = (await linkBytes(page, SHEET_LINK)).bytes;
-  assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
-    counter, "counterpal's counter from the sheet offered");
-}
-
-test("the uniform dark blue and the trim gold in four mouse actions", async (t) => {
-  if (!ready(t)) return;
-  await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"], { width: 1280, height: 800 });
-    await givePrototype(page);
-    const given = await cellColours(page, "palette-after");
-    const uniform = await pixelPlace(page, "#after", UNIFORM);
-    await page.mouse.dblclick(uniform.x, uniform.y); // 1
-    assert.deepEqual(await selectedEntries(page), uniformEntries, "the whole uniform, and no more");
-    await page.fill("#colour", hex(DARK_BLUE)); // 2
-    const trim = await pixelPlace(page, "#after", TRIM);
-    await page.mouse.dblclick(trim.x, trim.y); // 3
-    assert.deepEqual(await selectedEntries(page), [150]);
-    await page.fill("#colour", hex(GOLD)); // 4
-    await assertUniformAndTrim(page, given);
-    await page.screenshot({ path: join(env.screenshots, "page-uniform-and-trim.png") });
-    assertNothingLeft(seen, origins["from disk"]);
-    await context.close();
-  });
-});
 
 test("the uniform dark blue and the trim gold in at most 30 key presses", async (t) => {
   if (!ready(t)) return;
@@ -124,63 +57,6 @@ test("the uniform dark blue and the trim gold in at most 30 key presses", async 
     await context.close();
   });
 });
-
-test("on a phone: the uniform and the trim in at most 8 taps, the counter in view", async (t) => {
-  if (!ready(t)) return;
-  await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"],
-      { width: 390, height: 844 }, { hasTouch: true, isMobile: true });
-    await givePrototype(page);
-    const given = await cellColours(page, "palette-after");
-    let taps = 0;
-    const doubleTap = async (pixel) => {
-      const at = await pixelPlace(page, "#after", pixel);
-      for (let i = 0; i < 2; i += 1) {
-        taps += 1;
-        await page.touchscreen.tap(at.x, at.y);
-      }
-    };
-    const colourByTyping = async (rgb) => {
-      taps += 1;
-      await page.tap("#colour-text");
-      await assertCounterInView(page);
-      await page.fill("#colour-text", hex(rgb));
-      await page.keyboard.press("Enter");
-    };
-    await doubleTap(UNIFORM);
-    assert.deepEqual(await selectedEntries(page), uniformEntries, "two taps take the part");
-    await colourByTyping(DARK_BLUE);
-    await doubleTap(TRIM);
-    assert.deepEqual(await selectedEntries(page), [150]);
-    await colourByTyping(GOLD);
-    assert.ok(taps <= 8, `${taps} taps`);
-    await assertUniformAndTrim(page, given);
-    await page.locator("#lightness").scrollIntoViewIfNeeded();
-    await assertCounterInView(page);
-    await page.screenshot({ path: join(env.screenshots, "page-phone-editing.png") });
-
-    // A tap at the very edge of the one-pixel frame takes the frame.
-    await page.locator("#after").scrollIntoViewIfNeeded();
-    const box = await page.locator("#after").boundingBox();
-    await page.touchscreen.tap(box.x + 1.5, box.y + box.height / 2);
-    assert.deepEqual(await selectedEntries(page), [150], "the pixel under the finger's centre");
-    assertNothingLeft(seen, origins["from disk"]);
-    await context.close();
-  });
-});
-
-// At least half of a view of the counter being recoloured is on the screen.
-async function assertCounterInView(page) {
-  const shown = await page.evaluate(() => {
-    const height = window.innerHeight;
-    return Array.from(document.querySelectorAll("canvas#after, canvas.counter-view"), (canvas) => {
-      const box = canvas.getBoundingClientRect();
-      if (box.height === 0) return 0;
-      return Math.max(0, Math.min(box.bottom, height) - Math.max(box.top, 0)) / box.height;
-    });
-  });
-  assert.ok(Math.max(...shown) >= 0.5, `a counter view in sight: ${shown}`);
-}
 
 test("parts, ranges, toggles, similar colours and taps that add", async (t) => {
   if (!ready(t)) return;

@@ -95,17 +95,26 @@ export function attachControls(editor, render) {
     edit(fitEdit(colours, palettes.map((palette) => palette.from).join(" and ")));
   });
 
-  // A click in a hex field selects its text, so that what is typed replaces it.
+  // A click in a hex field selects the colour it shows, so that what is typed replaces it; a
+  // click in a colour being typed places the caret, as in any field.
   for (const id of ["colour-text", "ramp-dark-text", "ramp-light-text"]) {
     const hex = $(id);
-    let justFocused = false;
-    hex.addEventListener("focus", () => {
-      hex.select();
-      justFocused = true;
+    let typing = false;
+    hex.addEventListener("focus", () => hex.select());
+    hex.addEventListener("input", () => {
+      typing = true;
     });
-    hex.addEventListener("pointerup", (event) => {
-      if (justFocused) event.preventDefault();
-      justFocused = false;
+    hex.addEventListener("change", () => {
+      typing = false;
+      if (document.activeElement === hex) hex.select();
+    });
+    hex.addEventListener("blur", () => {
+      typing = false;
+    });
+    hex.addEventListener("mouseup", (event) => {
+      if (typing) return;
+      event.preventDefault();
+      hex.select();
     });
   }
 

@@ -218,8 +218,10 @@ export function markPointedCells(entry) {
 // The counter pixel under a pointer on a canvas that shows a whole counter or sheet.
 export function pixelUnder(canvas, event) {
   const box = canvas.getBoundingClientRect();
-  const column = Math.floor(((event.clientX - box.left) / box.width) * WIDTH);
-  const row = Math.floor(((event.clientY - box.top) / box.height) * HEIGHT);
+  const left = box.left + canvas.clientLeft;
+  const top = box.top + canvas.clientTop;
+  const column = Math.floor(((event.clientX - left) / canvas.clientWidth) * WIDTH);
+  const row = Math.floor(((event.clientY - top) / canvas.clientHeight) * HEIGHT);
   return { column: Math.min(Math.max(column, 0), WIDTH - 1),
     row: Math.min(Math.max(row, 0), HEIGHT - 1) };
 }
