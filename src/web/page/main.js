@@ -46,6 +46,9 @@ async function start() {
   attachTables(editor);
   attachSheet(editor);
   attachControls(editor, render);
+  // The counter as large as its room allows, whenever the room changes: once it is shown, and as
+  // the window's size does; measured as the browser lays the page out, not in the middle of it.
+  new ResizeObserver(() => render.fit()).observe(document.getElementById("after-figure"));
   window.addEventListener("resize", () => render.fit());
   return { core, editor, keeper };
 }

@@ -565,7 +565,7 @@ export function createRender(core) {
       showAdjusted(state.ui.said.adjusted);
     }
     if (any(changed, "files", "panel")) showPanel(state.ui.panel);
-    if (any(changed, "files", "zoom")) fit(state);
+    if (changed.has("zoom")) fit(state);
     if (any(changed, "files", "vision", "selection", "history")) tellWhatLooksAlike(state);
   }
 
@@ -574,7 +574,7 @@ export function createRender(core) {
     makeDownloads,
     // The sliders as they move: their values shown, their tracks painted; the colour they give.
     showSliders,
-    // The counter's size again, for a screen of another size.
+    // The counter's size again, for room of another size.
     fit: () => latest?.work && fit(latest),
   };
 }
