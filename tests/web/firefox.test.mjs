@@ -405,3 +405,26 @@ test("the work comes back after a reload, and its .zip holds every download", as
 
   });
 });
+
+test("seven works, each with a change, are all offered after a reload", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    for (let n = 1; n <= 7; n += 1) {
+      const counter = { name: `counter ${n}.bmp`,
+        bytes: withBytes(sample.prototype.bytes, 54 + 4 * 200, [n * 9, 0, 0]) };
+      await pick(page, folder, [counter]);
+      await page.evaluate(() => delete document.body.dataset.savedSteps);
+      await typeColour(page, 40, `#${(0x102030 + n).toString(16)}`);
+      await page.waitForFunction(() => document.body.dataset.savedSteps === "2");
+    }
+    await page.reload();
+    await page.waitForSelector("#restore:not([hidden])");
+    const offered = await page.$$eval("#kept-works li", (items) => items.map((i) => i.textContent));
+    assert.equal(offered.length, 7, offered.join("\n"));
+    for (let n = 1; n <= 7; n += 1) {
+      assert.ok(offered.some((text) => text.startsWith(`counter ${n}.bmp: 1 change`)), `work ${n}`);
+    }
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});

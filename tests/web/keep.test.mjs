@@ -8,13 +8,14 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import test from "node:test";
+import { pathToFileURL } from "node:url";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, differences,
   filePixels, givePair, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, showPanel,
   withBrowser,
 } from "./browser.mjs";
-import { env, native, sample } from "./shared.mjs";
+import { env, native, sample, withBytes } from "./shared.mjs";
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
 
@@ -409,6 +410,265 @@ test("two prototypes are refused naming both, with the console's own line", asyn
       native([sample.prototype, other]).lines.join("\n"));
     assert.equal(await page.isHidden("#result"), true, "no garbled counter");
     assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// --- Kept work that lasts ------------------------------------------------------------------
+
+// The works kept in the page's storage, read in the page: their ids and files' names.
+const keptRecords = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const request = indexedDB.open("counterpal");
+  request.onsuccess = () => {
+    const all = request.result.transaction("works").objectStore("works").getAll();
+    all.onsuccess = () => resolve(all.result.map((record) => record.id));
+    all.onerror = () => reject(all.error);
+  };
+}));
+
+// Files that differ in their name and one colour of the prototype: the works of seven counters.
+const counterNumbered = (n) => ({ name: `counter ${n}.bmp`,
+  bytes: withBytes(sample.prototype.bytes, 54 + 4 * 200, [n * 9, 0, 0]) });
+
+test("every work is kept until the artist forgets it: seven works, all offered", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const questions = [];
+    page.on("dialog", (dialog) => {
+      questions.push(dialog.message());
+      dialog.dismiss();
+    });
+    for (let n = 1; n <= 7; n += 1) {
+      await pick(page, [counterNumbered(n)]);
+      await page.waitForFunction((name) => document.getElementById("after-caption").textContent
+        .includes(name), `counter ${n}.bmp`);
+      await page.evaluate(() => delete document.body.dataset.savedSteps);
+      await setColour(page, 40, `#${(0x102030 + n).toString(16)}`);
+      await saved(page, 2);
+    }
+    assert.deepEqual(questions, [], "each set aside, kept, without a question");
+    await page.reload();
+    await page.waitForSelector("#restore:not([hidden])");
+    const offered = await page.$$eval("#kept-works li", (items) => items.map((i) => i.textContent));
+    assert.equal(offered.length, 7, offered.join("\n"));
+    for (let n = 1; n <= 7; n += 1) {
+      assert.ok(offered.some((text) => text.startsWith(`counter ${n}.bmp: 1 change`)), `work ${n}`);
+    }
+    assert.match(await page.textContent("#kept-room"),
+      /^7 works are kept here, taking about [\d.]+ KB of this browser's storage\.$/);
+    // Restored, the first comes back with its colour.
+    await page.locator("#kept-works li", { hasText: "counter 1.bmp" })
+      .getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.deepEqual((await cellColours(page, "palette-after"))[40], [0x10, 0x20, 0x31]);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("two tabs on one work: a change in each, both kept and both said", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page: first, context } = await open(browser, origins["from disk"]);
+    await givePair(first);
+    await setColour(first, 40, "#123456");
+    await saved(first, 2);
+    const second = await context.newPage();
+    await second.goto(origins["from disk"]);
+    await second.getByRole("button", { name: "Restore" }).click();
+    await second.waitForSelector("#result:not([hidden])");
+
+    // Entry 41 red in one tab: the other takes it and says so.
+    await setColour(first, 41, "#ff0000");
+    await saved(first, 3);
+    await second.waitForFunction(() => document.querySelectorAll("#history button").length === 3);
+    assert.match(await second.textContent("#notes"), /^Your other tab changed this work; its /);
+    assert.deepEqual((await cellColours(second, "palette-after"))[41], [255, 0, 0]);
+    // Entry 42 blue in the other: the first takes it.
+    await setColour(second, 42, "#0000ff");
+    await saved(second, 4);
+    await first.waitForFunction(() => document.querySelectorAll("#history button").length === 4);
+    assert.deepEqual((await cellColours(first, "palette-after"))[42], [0, 0, 255]);
+
+    // Changes in both at once: a third tab that hears nothing of the others (a busy or sleeping
+    // tab) saves after the second did; it finds the second's save, takes it, and keeps its own
+    // colours as a version, saying which.
+    const deaf = await context.newPage();
+    await deaf.addInitScript(() => {
+      BroadcastChannel.prototype.addEventListener = () => {};
+    });
+    await deaf.goto(origins["from disk"]);
+    await deaf.getByRole("button", { name: "Restore" }).click();
+    await deaf.waitForSelector("#result:not([hidden])");
+    await setColour(second, 43, "#00ff00");
+    await saved(second, 5);
+    await setColour(deaf, 44, "#ffff00");
+    await deaf.waitForFunction(() => document.getElementById("notes").textContent
+      .includes("kept as the version"));
+    assert.match(await deaf.textContent("#notes"), /^Your other tab changed this work too: its changes are here, and this tab's colours are kept as the version “This tab's colours \(1\)”\.$/);
+    assert.deepEqual((await cellColours(deaf, "palette-after"))[43], [0, 255, 0]);
+    await deaf.waitForFunction(() => document.body.dataset.savedSteps !== undefined);
+
+    await first.reload();
+    await first.getByRole("button", { name: "Restore" }).click();
+    await first.waitForSelector("#result:not([hidden])");
+    const colours = await cellColours(first, "palette-after");
+    assert.deepEqual([colours[41], colours[42], colours[43]], [[255, 0, 0], [0, 0, 255],
+      [0, 255, 0]], "every change of the history, from both tabs");
+    await showPanel(first, "Versions");
+    assert.equal(await first.inputValue('[aria-label="Name of version 1"]'),
+      "This tab's colours (1)");
+    await context.close();
+  });
+});
+
+// Another page opened from a file shares the page's storage: what it keeps there may be no work
+// of this page's, or one of a later release.
+test("a work is offered beside records the page cannot read, which are named and set aside", async (t) => {
+  if (!ready(t)) return;
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-other-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const other = join(folder, "other.html");
+  writeFileSync(other, `<!DOCTYPE html><script>
+    const request = indexedDB.open("counterpal");
+    request.onsuccess = () => {
+      const works = request.result.transaction("works", "readwrite").objectStore("works");
+      works.put({ id: "notes-1", savedAt: 5, names: "a.bmp", history: 3 });
+      works.put({ format: 9, id: "later", savedAt: 6, givenFiles: { names: ["b.bmp"] } });
+      works.transaction.oncomplete = () => { document.title = "written"; };
+    };</script>`);
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    await givePair(page);
+    await setColour(page, 40, "#123456");
+    await saved(page, 2);
+    const elsewhere = await context.newPage();
+    await elsewhere.goto(pathToFileURL(other).href);
+    await elsewhere.waitForFunction(() => document.title === "written");
+    await page.reload();
+    await page.waitForSelector("#restore:not([hidden])");
+    const offered = await page.$$eval("#kept-works li", (items) => items.map((i) => i.textContent));
+    assert.deepEqual(offered.map((text) => text.replace(/, last .*? Restore/, " Restore")), [
+      "swatch_sheet.bmp and prototype.bmp: 1 change Restore Forget it",
+      "Your work on b.bmp cannot be read: it was kept by a later release of the page (format " +
+        "9). It is set aside until you forget it. Forget it",
+      "A kept work cannot be read: its files' names are not a list of one or two names. It is " +
+        "set aside until you forget it. Forget it",
+    ]);
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.match(await page.textContent("#notes"), /^Restored your work on swatch_sheet\.bmp/);
+    assert.deepEqual((await keptRecords(page)).sort(), ["later", "notes-1",
+      (await keptRecords(page)).find((id) => !["later", "notes-1"].includes(id))].sort(),
+    "nothing forgotten without the artist's word");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// The record the page of 2026-12-13 kept, as IndexedDB held it, with its byte strings as
+// {"$bytes": base64}: a page of any later release restores it, colours and history.
+const TODAYS_RECORD = readFileSync(new URL("fixtures/kept-work-2026-12-13.json", import.meta.url),
+  "utf8");
+
+test("a work kept by the page of 2026-12-13 is restored whole", async (t) => {
+  if (!ready(t)) return;
+  const [record] = JSON.parse(TODAYS_RECORD, (key, value) => (value?.$bytes !== undefined
+    ? [...Buffer.from(value.$bytes, "base64")] : value));
+  const table = (bytes) => Array.from({ length: 256 }, (_, e) => bytes.slice(e * 3, e * 3 + 3));
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"]);
+    // Put in the page's storage as that page put it: byte strings as Uint8Arrays.
+    await page.evaluate((text) => new Promise((resolve, reject) => {
+      const [stored] = JSON.parse(text, (key, value) => (value?.$bytes !== undefined
+        ? Uint8Array.from(atob(value.$bytes), (c) => c.charCodeAt(0)) : value));
+      const request = indexedDB.open("counterpal");
+      request.onsuccess = () => {
+        const works = request.result.transaction("works", "readwrite").objectStore("works");
+        works.put(stored);
+        works.transaction.oncomplete = resolve;
+        works.transaction.onerror = () => reject(works.transaction.error);
+      };
+    }), TODAYS_RECORD);
+    await page.reload();
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.deepEqual(await cellColours(page, "palette-after"),
+      table(record.history[record.at].table), "the colours it stood at");
+    assert.deepEqual(await historyLabels(page), ["the colours given", "entry 41 \u2192 #c81e28",
+      "entry 150 \u2192 Gold (#e6c83c) *"]);
+    await page.click("#undo");
+    assert.deepEqual(await cellColours(page, "palette-after"), table(record.history[1].table));
+    await showPanel(page, "Versions");
+    assert.equal(await page.inputValue('[aria-label="Name of version 1"]'), "Red team");
+    assert.deepEqual(await page.$$eval("#choices button", (b) => b.map((x) => x.title)),
+      ["Team red (#c81e28)", "Team blue (#1428c8)", "Gold (#e6c83c)"]);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("storage short: the page asks which work to forget, and forgets none by itself", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, context } = await open(browser, origins["from disk"]);
+    await pick(page, [counterNumbered(1)]);
+    await page.waitForFunction(() => document.getElementById("after-caption").textContent
+      .includes("counter 1.bmp"));
+    await setColour(page, 40, "#102030");
+    await saved(page, 2);
+    await givePair(page);
+    // The disk fills up: the next save has no room.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function full(...args) {
+        if (!("roomMade" in document.body.dataset)) {
+          throw new DOMException("The disk is full.", "QuotaExceededError");
+        }
+        return put.apply(this, args);
+      };
+    });
+    await setColour(page, 41, "#203040");
+    await page.waitForFunction(() => "storageShort" in document.body.dataset);
+    assert.match(await page.textContent("#keep-note"),
+      /^This browser has no room left to keep your work on this computer \(The disk is full\.\)\. Forget a kept work you no longer need/);
+    assert.equal((await keptRecords(page)).length, 1, "nothing forgotten by itself");
+    await page.evaluate(() => {
+      document.body.dataset.roomMade = "";
+      delete document.body.dataset.savedSteps;
+    });
+    await showPanel(page, "Files");
+    await page.locator("#kept-works li", { hasText: "counter 1.bmp" })
+      .getByRole("button", { name: "Forget it" }).click();
+    await saved(page, 2);
+    assert.equal(await page.textContent("#keep-note"), "", "said no more once there is room");
+    const kept = await keptRecords(page);
+    assert.equal(kept.length, 1, "the work shown is kept in place of the one forgotten");
+    await context.close();
+  });
+});
+
+test("a kept work whose files no longer make a counter says so when restored", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, context } = await open(browser, origins["from disk"]);
+    await page.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.open("counterpal", 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("works", { keyPath: "id" });
+      request.onsuccess = () => {
+        const works = request.result.transaction("works", "readwrite").objectStore("works");
+        const table = new Uint8Array(768);
+        works.put({ id: "old", savedAt: 1, names: ["a.bmp"], inputs: [new Uint8Array(10)],
+          answers: {}, history: [{ table, label: "the colours given" }], at: 0, versions: [] });
+        works.transaction.oncomplete = resolve;
+      };
+    }));
+    await page.reload();
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.waitForSelector("#refusal:not([hidden])");
+    assert.match(await page.textContent("#finding"),
+      /^Your work on a\.bmp cannot be restored: its files no longer make a counter here\. a\.bmp /);
     await context.close();
   });
 });

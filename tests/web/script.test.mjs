@@ -159,15 +159,17 @@ test("a work's record reads back as the work, and the first format's records rea
   // The answer to "which is the sheet?" comes back with the files it was given of.
   assert.equal(workOfRecord({ ...old, answers: { sheetAt: 1 } }).work.givenFiles.sheetAt, 1);
 
-  const record = recordOf(restored, 1234);
+  assert.equal(read.revision, 0, "a record of the first format was saved before revisions");
+
+  const record = recordOf(restored, 1234, 3);
   assert.equal(record.format, RECORD_FORMAT);
-  assert.deepEqual(workOfRecord(structuredClone(record)).work, { ...restored, savedAt: 1234 },
-    "today's record reads back whole");
+  assert.deepEqual(workOfRecord(structuredClone(record)), { work: { ...restored, savedAt: 1234 },
+    revision: 3 }, "today's record reads back whole");
 });
 
 test("a record that is not one says why, naming the work where it can", () => {
   const [old] = fixture("kept-work-2026-12-13.json");
-  const good = recordOf(workOfRecord(old).work, 1);
+  const good = recordOf(workOfRecord(old).work, 1, 1);
   const named = "Your work on swatch_sheet.bmp and prototype.bmp cannot be read: ";
   const cases = [
     ["no record", null, "A kept work cannot be read: it is not a record of work."],

@@ -11,7 +11,7 @@
 //            of colour vision, the version compared, the colours of a change not yet made
 //   choices  the palettes of choices given, which stay while new files are given
 //   verdict  what the page says of files that give no counter: a refusal, a question, choices
-import { withStep, stepTo, tableAt } from "./history.js";
+import { sameColours, stepTo, tableAt, withStep } from "./history.js";
 import {
   noSelection, rowOf, runsOf, selectionLabel, selectMany, selectOne, selectRange, sortedEntries,
 } from "./selection.js";
@@ -234,6 +234,25 @@ export function createEditor({ core, constants, now = () => performance.now() })
       if (notes === undefined) return ["choices"];
       state.ui.said.notes = notes;
       return ["choices", "said"];
+    },
+    // A newer record of the work shown, kept by another tab: taken, and this tab's own colours
+    // kept as a version when it had changed them too (`ownKept`).
+    adopt({ work, ownKept }) {
+      if (!state.work || state.work.id !== work.id) return [];
+      const own = tableAt(state.work);
+      let { versions } = work;
+      let notes = "Your other tab changed this work; its changes are here too.";
+      if (ownKept && !sameColours(own, tableAt(work))) {
+        const name = `This tab's colours (${versions.length + 1})`;
+        versions = [...versions, { name, table: own }];
+        notes = "Your other tab changed this work too: its changes are here, and this tab's " +
+          `colours are kept as the version \u201c${name}\u201d.`;
+      }
+      state.work = { ...work, versions };
+      if (work.choices.length > 0) state.choices = work.choices;
+      Object.assign(state.ui, { preview: null, comparing: null, lastStep: null });
+      state.ui.said.notes = notes;
+      return ["table", "history", "versions", "choices", "said"];
     },
     keepVersion() {
       if (!state.work) return [];

@@ -126,7 +126,8 @@ export function attachFiles(ready) {
     const inputs = files.length === 1 || files.length === 2 ? await readAll(files)
       : files.map(() => new Uint8Array(0));
     if (inputs) give({ names, inputs, sheetAt: null });
-    if (setAside) await keeper.offer(state.work?.id);
+    // Work kept before is offered beside the new files, with the room all kept works take.
+    if (setAside || state.work) await keeper.offer(state.work?.id);
     // Read by the benchmark: from the files given to the result shown.
     document.body.dataset.runMilliseconds = String(performance.now() - started);
   }
@@ -178,7 +179,7 @@ export function attachFiles(ready) {
 
   // A kept work given back: its files opened again by the core, as when they were given, with
   // its history, versions and choices; never over work in progress without asking.
-  async function restore(work) {
+  async function restore(work, revision) {
     if (hasUnsavedChanges() && !window.confirm("Your changes to the colours are not downloaded " +
         "yet, nor kept. Put the kept work in their place, and lose them?")) {
       return;
@@ -191,17 +192,19 @@ export function attachFiles(ready) {
         `here. ${opened.finding || opened.note}`, opened.lines);
       return;
     }
+    // Kept as it stands, before the editor shows it and would save it again.
+    keeper.restored(work, revision);
     const when = new Date(work.savedAt).toLocaleString(undefined,
       { dateStyle: "medium", timeStyle: "short" });
     editor.apply({ type: "open", work, counter: counterOf(work.givenFiles, opened),
       notes: `Restored your work on ${names} as it was ${when}.` });
-    keeper.restored(work);
     document.body.dataset.restoreMilliseconds = String(performance.now() - started);
     await keeper.offer(work.id);
   }
 
   return {
     hasUnsavedChanges,
-    restore: (work) => restore(work).catch((error) => failed("restore your work", error)),
+    restore: (work, revision) => restore(work, revision)
+      .catch((error) => failed("restore your work", error)),
   };
 }

@@ -40,8 +40,15 @@ async function start() {
     // Read by the benchmark: from a change to the page drawn.
     document.body.dataset.changeMilliseconds = String(performance.now() - started);
   });
-  const keeper = createKeeper({ restore: (work) => files.restore(work) });
+  const keeper = createKeeper({
+    restore: (work, revision) => files.restore(work, revision),
+    adopt: ({ work, ownKept }) => editor.apply({ type: "adopt", work, ownKept }),
+    say: (text) => {
+      document.getElementById("keep-note").textContent = text;
+    },
+  });
   editor.listen((state, changed) => keeper.workChanged(state, changed));
+  keeper.listen(() => editor.state.work);
   attachCounters(editor);
   attachTables(editor);
   attachSheet(editor);

@@ -3,9 +3,10 @@
 // artist's work outlives the page that kept it. Nothing of a record reaches the page unchecked:
 // a record that is not one gives a sentence that says so, naming the work where it can.
 //
-// Format 2 (today): { format: 2, id, savedAt, givenFiles: { names, inputs, sheetAt },
+// Format 2 (today): { format: 2, id, savedAt, revision, givenFiles: { names, inputs, sheetAt },
 //   startTable, history: [{ table, label }], at, versions: [{ name, table }],
-//   choices: [{ from, colours, names }] }.
+//   choices: [{ from, colours, names }] }. `revision` counts the saves of the work, so that a
+//   tab saving over another's newer save can tell.
 // Format 1 (the page of 2026-12-13 and before, no format field): { id, savedAt, names, inputs,
 //   answers: { sheetAt }, history, at, versions, choices: { from, colours, names } }.
 
@@ -13,11 +14,12 @@ export const RECORD_FORMAT = 2;
 export const TABLE_BYTES = 256 * 3;
 const MOST_CHOICES = 1024;
 
-export function recordOf(work, savedAt) {
+export function recordOf(work, savedAt, revision) {
   return {
     format: RECORD_FORMAT,
     id: work.id,
     savedAt,
+    revision,
     givenFiles: work.givenFiles,
     startTable: work.startTable,
     history: work.history,
@@ -69,6 +71,7 @@ function upgraded(record) {
     format: 1,
     id: record.id,
     savedAt: record.savedAt,
+    revision: 0,
     givenFiles: { names: record.names, inputs: record.inputs,
       sheetAt: record.answers?.sheetAt ?? null },
     startTable: Array.isArray(record.history) ? record.history[0]?.table : undefined,
@@ -86,7 +89,17 @@ export function nameOfRecord(record) {
   return "a kept work";
 }
 
-// { work } from a record, or { problem } saying why it cannot be read.
+// How much room a record takes in storage, near enough: its files and its tables.
+export function sizeOfRecord(record) {
+  const bytes = (value) => (value instanceof Uint8Array ? value.length : 0);
+  const list = (value) => (Array.isArray(value) ? value : []);
+  const files = list(record?.givenFiles?.inputs ?? record?.inputs);
+  const tables = [...list(record?.history), ...list(record?.versions)];
+  return [...files, ...tables.map((step) => step?.table)].reduce((sum, value) =>
+    sum + bytes(value), 0);
+}
+
+// { work, revision } from a record, or { problem } saying why it cannot be read.
 export function workOfRecord(stored) {
   if (stored === null || typeof stored !== "object") {
     return { problem: "A kept work cannot be read: it is not a record of work." };
@@ -100,6 +113,9 @@ export function workOfRecord(stored) {
   }
   if (!isText(record.id) || record.id === "") return why("it has no name to keep it by");
   if (!Number.isFinite(record.savedAt)) return why("it does not say when it was kept");
+  if (!Number.isInteger(record.revision) || record.revision < 0) {
+    return why("it does not say how often it was saved");
+  }
   const files = record.givenFiles;
   const problem = problemOfFiles(files?.names, files?.inputs) ||
     problemOfHistory(record.history, record.at);
@@ -114,6 +130,7 @@ export function workOfRecord(stored) {
   }
   if (!isListOf(record.choices, isChoices)) return why("its palettes of choices are not palettes");
   return {
+    revision: record.revision,
     work: {
       id: record.id,
       savedAt: record.savedAt,
