@@ -62,6 +62,50 @@ Part partAt(const EntryPicture& picture, int column, int row, double alike) {
   return part;
 }
 
+std::vector<Part> partsOf(const EntryPicture& picture, double alike) {
+  const auto pixelCount = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                          static_cast<std::size_t>(std::max(picture.height, 0));
+  std::vector<Part> parts;
+  if (picture.entries.size() < pixelCount) return parts;
+  std::vector<bool> placed(pixelCount, false);
+  for (std::size_t pixel = 0; pixel < pixelCount; ++pixel) {
+    if (placed[pixel]) continue;
+    const int at = static_cast<int>(pixel);
+    Part part = partAt(picture, at % picture.width, at / picture.width, alike);
+    for (const int member : part.pixels) placed[static_cast<std::size_t>(member)] = true;
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> touchingPairs(const EntryPicture& picture,
+                                                               std::span<const Part> parts) {
+  const auto pixelCount = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                          static_cast<std::size_t>(std::max(picture.height, 0));
+  std::vector<std::size_t> partOf(pixelCount, parts.size());
+  for (std::size_t place = 0; place < parts.size(); ++place) {
+    for (const int pixel : parts[place].pixels) {
+      if (static_cast<std::size_t>(pixel) < pixelCount) {
+        partOf[static_cast<std::size_t>(pixel)] = place;
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  const auto meet = [&](std::size_t first, std::size_t second) {
+    if (first == second || first == parts.size() || second == parts.size()) return;
+    pairs.emplace_back(std::min(first, second), std::max(first, second));
+  };
+  for (std::size_t pixel = 0; pixel < pixelCount; ++pixel) {
+    const auto column = pixel % static_cast<std::size_t>(picture.width);
+    if (column + 1 < static_cast<std::size_t>(picture.width)) meet(partOf[pixel], partOf[pixel + 1]);
+    const std::size_t below = pixel + static_cast<std::size_t>(picture.width);
+    if (below < pixelCount) meet(partOf[pixel], partOf[below]);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return pairs;
+}
+
 std::vector<int> alikeEntries(std::span<const Rgb> table, std::span<const int> chosen,
                               double alike) {
   const std::vector<Lab> labs = labsOf(table);

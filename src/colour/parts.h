@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "colour/colour.h"
@@ -34,6 +35,15 @@ struct Part {
 // each pixel joins a neighbour whose colour lies within `alike` of its own. A pixel outside the
 // picture: an empty part.
 Part partAt(const EntryPicture& picture, int column, int row, double alike = kAlikeNeighbours);
+
+// The whole picture as parts, each as `partAt` grows it from any of its pixels, in the order of
+// their first pixels.
+std::vector<Part> partsOf(const EntryPicture& picture, double alike = kAlikeNeighbours);
+
+// The pairs of `parts` (by their places, the lower first) with a pixel of one beside a pixel of
+// the other (four neighbours to a pixel), in increasing order.
+std::vector<std::pair<std::size_t, std::size_t>> touchingPairs(const EntryPicture& picture,
+                                                               std::span<const Part> parts);
 
 // Every entry of `table` whose colour lies within `alike` of the colour of one of `chosen`, the
 // chosen ones among them, in increasing order.

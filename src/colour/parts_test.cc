@@ -99,6 +99,31 @@ TEST(Parts, TakesTheLastEntriesOfTheTable) {
   EXPECT_EQ((std::vector<int>{0, 1, 3, 4}), partAt(counter, 1, 0).pixels);
 }
 
+TEST(Parts, SplitsThePictureIntoPartsAndTellsWhichTouch) {
+  const Drawn picture = drawn({
+      "00#99",
+      "00#99",
+      "#####",
+      "55555",
+  });
+  const std::vector<Rgb> table = greens();
+  const EntryPicture counter{picture.width, picture.height, picture.entries, table};
+  const std::vector<Part> parts = partsOf(counter);
+  ASSERT_EQ(4u, parts.size());
+  EXPECT_EQ((std::vector<int>{0}), parts[0].entries);
+  EXPECT_EQ((std::vector<int>{10}), parts[1].entries);
+  EXPECT_EQ((std::vector<int>{9}), parts[2].entries);
+  EXPECT_EQ((std::vector<int>{5}), parts[3].entries);
+  EXPECT_EQ((std::vector<int>{0, 1, 5, 6}), parts[0].pixels);
+  // Side by side or one above the other; the greens at either end, and the greens above and below
+  // the outline, never meet.
+  const std::vector<std::pair<std::size_t, std::size_t>> touching{{0, 1}, {1, 2}, {1, 3}};
+  EXPECT_EQ(touching, touchingPairs(counter, parts));
+  // A picture shorter than its size has no parts.
+  const EntryPicture cut{picture.width, picture.height + 1, picture.entries, table};
+  EXPECT_TRUE(partsOf(cut).empty());
+}
+
 TEST(Parts, FindsTheEntriesAlikeToChosenOnes) {
   const std::vector<Rgb> table = greens();
   const std::vector<int> chosen{4};

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <span>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,7 +74,8 @@ TEST(Ramp, EndsOnItsColoursEvenInOkLabWhateverOrderTheEntriesStandIn) {
 }
 
 TEST(Ramp, KeepsEveryEntryApartWhereItsEndsAreCloserThanItsSteps) {
-  const std::vector<Rgb> fourteen(14, Rgb{1, 2, 3});
+  std::vector<Rgb> fourteen;
+  for (std::uint8_t i = 1; i <= 14; ++i) fourteen.push_back({i, i, i});
   const std::vector<Rgb> ramped = ramp(fourteen, {32, 32, 32}, {40, 40, 40});
   for (std::size_t i = 1; i < ramped.size(); ++i) {
     EXPECT_LT(labOf(ramped[i - 1]).lightness, labOf(ramped[i]).lightness) << text(ramped[i]);
@@ -92,6 +98,28 @@ TEST(Ramp, AHueShiftTurnsShadowsOneWayAndLightsTheOtherAndKeepsTheEnds) {
   EXPECT_NEAR(30, lightTurn, 3);
   // Greys have no hue to turn.
   EXPECT_EQ(ramp(five, {0, 0, 0}, {255, 255, 255}), ramp(five, {0, 0, 0}, {255, 255, 255}, 45));
+}
+
+std::size_t distinctIn(const std::vector<Rgb>& colours) {
+  std::set<std::tuple<int, int, int>> seen;
+  for (const Rgb c : colours) seen.insert({c.red, c.green, c.blue});
+  return seen.size();
+}
+
+TEST(Ramp, GivesEntriesOfOneColourOneColour) {
+  // Two entries of one green among three others: four shades before, four after, in a ramp and
+  // in shades taken from another part.
+  const std::vector<Rgb> entries{{90, 100, 60}, {60, 70, 40}, {90, 100, 60}, {120, 130, 80},
+                                 {30, 40, 20}};
+  const std::vector<Rgb> ramped = ramp(entries, {26, 16, 56}, {200, 190, 250});
+  const std::vector<Rgb> taken = takeShades(entries, std::vector<Rgb>{{80, 10, 10}, {200, 40, 40}});
+  for (const auto& made : {ramped, taken}) {
+    EXPECT_EQ(made[0], made[2]) << text(made[0]) << " " << text(made[2]);
+    EXPECT_EQ(4u, distinctIn(made));
+  }
+  // The ends still the colours given.
+  EXPECT_EQ((Rgb{26, 16, 56}), ramped[4]);
+  EXPECT_EQ((Rgb{200, 190, 250}), ramped[3]);
 }
 
 TEST(TakeShades, TakesTheOtherSetsColoursInLightnessOrder) {
@@ -145,6 +173,72 @@ TEST(FitToChoices, EachColourTakesTheNearestChoiceInOkLab) {
     EXPECT_EQ(c.expected, fitToChoices(std::vector<Rgb>{c.colour}, choices)[0]) << text(c.colour);
   }
   EXPECT_EQ(std::vector<Rgb>({{5, 6, 7}}), fitToChoices(std::vector<Rgb>{{5, 6, 7}}, {}));
+}
+
+// A 32-colour palette as games ship them: ramps of a few hues and greys.
+std::vector<Rgb> palette32() {
+  std::vector<Rgb> palette;
+  const Rgb ends[][2] = {{{20, 40, 20}, {170, 220, 120}},  {{50, 30, 20}, {220, 170, 120}},
+                         {{20, 20, 60}, {140, 170, 250}},  {{60, 10, 10}, {250, 120, 100}},
+                         {{0, 0, 0}, {255, 255, 255}}};
+  for (const auto& [dark, light] : ends) {
+    std::vector<Rgb> steps;
+    for (std::uint8_t i = 0; i < (dark.red == 0 ? 8 : 6); ++i) steps.push_back({i, i, i});
+    for (const Rgb colour : ramp(steps, dark, light)) palette.push_back(colour);
+  }
+  return palette;
+}
+
+TEST(FitInOrder, KeepsTheShadingInTheChoicesLightnessOrder) {
+  const std::vector<Rgb> choices = palette32();
+  ASSERT_EQ(32u, choices.size());
+  ASSERT_EQ(32u, distinctIn(choices));
+  const std::vector<Rgb> fitted = fitInOrder(kUniformRow, choices);
+  ASSERT_EQ(kUniformRow.size(), fitted.size());
+  for (const Rgb colour : fitted) {
+    EXPECT_NE(choices.end(), std::find(choices.begin(), choices.end(), colour)) << text(colour);
+  }
+  // Darker before stays no lighter after.
+  const std::vector<std::size_t> rank = ranks(kUniformRow);
+  for (std::size_t i = 0; i < fitted.size(); ++i) {
+    for (std::size_t j = 0; j < fitted.size(); ++j) {
+      if (rank[i] < rank[j]) {
+        EXPECT_LE(labOf(fitted[i]).lightness, labOf(fitted[j]).lightness) << i << " " << j;
+      }
+    }
+  }
+  // More of the shading kept than the nearest choice for each shade keeps.
+  const std::size_t nearest = distinctIn(fitToChoices(kUniformRow, choices));
+  EXPECT_GT(distinctIn(fitted), nearest);
+  EXPECT_GE(distinctIn(fitted), 4u);
+}
+
+TEST(FitInOrder, SharesAChoiceOnlyWhereTheChoicesRunOut) {
+  const struct {
+    const char* what;
+    std::vector<Rgb> colours;
+    std::vector<Rgb> choices;
+    std::vector<Rgb> expected;
+  } cases[] = {
+      {"no choices: as they were", {{1, 2, 3}}, {}, {{1, 2, 3}}},
+      {"one choice: all of it", {{10, 10, 10}, {200, 200, 200}}, {{90, 0, 0}},
+       {{90, 0, 0}, {90, 0, 0}}},
+      {"two shades nearest one grey, the next close by: each its own",
+       {{104, 104, 104}, {106, 106, 106}}, {{105, 105, 105}, {112, 112, 112}},
+       {{105, 105, 105}, {112, 112, 112}}},
+      {"two shades nearest one grey, the others far: they share it",
+       {{100, 100, 100}, {110, 110, 110}}, {{0, 0, 0}, {105, 105, 105}, {255, 255, 255}},
+       {{105, 105, 105}, {105, 105, 105}}},
+      {"equal colours: one choice", {{60, 60, 60}, {200, 200, 200}, {60, 60, 60}},
+       {{55, 55, 55}, {90, 90, 90}, {210, 210, 210}},
+       {{55, 55, 55}, {210, 210, 210}, {55, 55, 55}}},
+      {"the choices' order in the file does not matter",
+       {{200, 200, 200}, {20, 20, 20}}, {{250, 250, 250}, {10, 10, 10}},
+       {{250, 250, 250}, {10, 10, 10}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, fitInOrder(c.colours, c.choices)) << c.what;
+  }
 }
 
 }  // namespace

@@ -83,18 +83,33 @@ double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> secon
   return distanceOf(one, other);
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> alikeOnlyIn(
-    View view, std::span<const std::vector<Rgb>> sets) {
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    for (std::size_t j = i + 1; j < sets.size(); ++j) {
-      if (apartIn(view, sets[i], sets[j]) < kAlikeDistance &&
-          apartIn(View::kNormal, sets[i], sets[j]) >= kAlikeDistance) {
-        pairs.emplace_back(i, j);
-      }
+Pairs alikeOnlyIn(View view, std::span<const std::vector<Rgb>> sets,
+                  std::span<const std::pair<std::size_t, std::size_t>> among) {
+  Pairs pairs;
+  for (const auto& [first, second] : among) {
+    if (first >= sets.size() || second >= sets.size()) continue;
+    if (apartIn(view, sets[first], sets[second]) < kAlikeDistance &&
+        apartIn(View::kNormal, sets[first], sets[second]) >= kAlikeDistance) {
+      pairs.emplace_back(first, second);
     }
   }
   return pairs;
+}
+
+PartsAlike partsAlikeIn(View view, const EntryPicture& picture, double alike) {
+  PartsAlike found{partsOf(picture, alike), {}};
+  std::vector<std::vector<Rgb>> colours;
+  for (const Part& part : found.parts) {
+    std::vector<Rgb> set;
+    for (const int entry : part.entries) {
+      if (static_cast<std::size_t>(entry) < picture.table.size()) {
+        set.push_back(picture.table[static_cast<std::size_t>(entry)]);
+      }
+    }
+    colours.push_back(std::move(set));
+  }
+  found.pairs = alikeOnlyIn(view, colours, touchingPairs(picture, found.parts));
+  return found;
 }
 
 }  // namespace counterpal::colour

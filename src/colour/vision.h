@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "colour/colour.h"
+#include "colour/parts.h"
 
 namespace counterpal::colour {
 
@@ -35,9 +36,20 @@ inline constexpr double kAlikeDistance = 0.05;
 // Either set empty: 0.
 double apartIn(View view, std::span<const Rgb> first, std::span<const Rgb> second);
 
-// The pairs of sets, by their places (the lower first), that look alike in `view` though normal
+using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Of the pairs of sets `among` (by their places), those that look alike in `view` though normal
 // sight tells them apart.
-std::vector<std::pair<std::size_t, std::size_t>> alikeOnlyIn(
-    View view, std::span<const std::vector<Rgb>> sets);
+Pairs alikeOnlyIn(View view, std::span<const std::vector<Rgb>> sets,
+                  std::span<const std::pair<std::size_t, std::size_t>> among);
+
+// The parts of a counter (as the magic wand grows them at `alike`) and the pairs of them that
+// touch and look alike in `view` though normal sight tells them apart: what a player with that
+// sight may take for one part. A part's colour is the mean of its entries' colours.
+struct PartsAlike {
+  std::vector<Part> parts;
+  Pairs pairs;
+};
+PartsAlike partsAlikeIn(View view, const EntryPicture& picture, double alike = kAlikeNeighbours);
 
 }  // namespace counterpal::colour

@@ -82,5 +82,31 @@ TEST(Vision, TellsWhenTwoPartsBecomeAlike) {
   EXPECT_DOUBLE_EQ(seenApart, apartIn(View::kDeuteranopia, pureGreen, pureRed));
 }
 
+TEST(Vision, WarnsOfPartsThatTouchAndLookAlikeInAView) {
+  // A red bar beside a green trim, and a second red patch that touches only the black: the bar
+  // and the trim alike to a deuteranope, the lone patch never compared with the trim.
+  const std::vector<Rgb> table{{0, 0, 0}, {180, 70, 40}, {95, 120, 40}};
+  const std::vector<std::uint8_t> entries{
+      1, 1, 2, 2,  //
+      0, 0, 0, 0,  //
+      0, 0, 0, 1,  //
+  };
+  const EntryPicture counter{4, 3, entries, table};
+  const Pairs barAndTrim{{0, 1}};
+  const struct {
+    View view;
+    Pairs pairs;
+  } cases[] = {
+      {View::kNormal, {}},
+      {View::kDeuteranopia, barAndTrim},
+      {View::kTritanopia, {}},
+  };
+  for (const auto& [view, pairs] : cases) {
+    const PartsAlike found = partsAlikeIn(view, counter);
+    ASSERT_EQ(4u, found.parts.size());
+    EXPECT_EQ(pairs, found.pairs) << static_cast<int>(view);
+  }
+}
+
 }  // namespace
 }  // namespace counterpal::colour

@@ -22,7 +22,8 @@ std::string baseName() {
 
 }  // namespace
 
-std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table) {
+std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table,
+                                     std::span<const std::string> entryNames) {
   const std::optional<layout::PrototypeLayout> where = prototypeLayoutOf(prototype);
   if (!where) return std::nullopt;
   const ByteBuffer coloured = withCarriedColours(prototype, *where, table);
@@ -41,7 +42,7 @@ std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const C
   downloads.sheet = {std::string(kExtractOutputName), std::move(painted)};
   for (std::size_t i = 0; i < kPaletteFormats; ++i) {
     downloads.palettes[i] = {baseName() + std::string(palette::extensionOf(kFormats[i])),
-                             palette::write(kFormats[i], table, baseName())};
+                             palette::write(kFormats[i], table, baseName(), entryNames)};
   }
   std::vector<zip::File> all{downloads.counter, downloads.sheet};
   all.insert(all.end(), downloads.palettes.begin(), downloads.palettes.end());

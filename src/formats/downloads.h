@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "bytes.h"
@@ -26,7 +27,8 @@ struct Downloads {
 
 // `sheet` is the artist's 24-bit sheet, whose swatches are repainted and every other pixel kept;
 // empty (or not a sheet the counter check passes) for a blank one. Nothing when `prototype` is
-// not one counterpal takes.
-std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table);
+// not one counterpal takes. `entryNames` name the colours in the GIMP palette (see palette::write).
+std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table,
+                                     std::span<const std::string> entryNames = {});
 
 }  // namespace counterpal

@@ -36,13 +36,19 @@ std::string hexOf(colour::Rgb colour) {
 }
 
 // GIMP's palette format, version 2: a header, then "R G B<tab>name" for each colour.
-ByteBuffer gimp(const Colours& colours, std::string_view name) {
+ByteBuffer gimp(const Colours& colours, std::string_view name,
+                std::span<const std::string> entryNames) {
   ByteBuffer out;
   append(out, std::string(kGimpHeader) + "\nName: " + std::string(name) + "\nColumns: 16\n#\n");
   for (std::size_t entry = 0; entry < kColours; ++entry) {
     const colour::Rgb c = colours[entry];
+    std::string named = entry < entryNames.size() ? entryNames[entry] : "";
+    // A name is the rest of its line: nothing in it may end the line.
+    for (char& each : named) {
+      if (static_cast<unsigned char>(each) < ' ') each = ' ';
+    }
     append(out, padded(c.red, 3) + " " + padded(c.green, 3) + " " + padded(c.blue, 3) + "\t" +
-                    std::to_string(entry) + "\n");
+                    (named.empty() ? std::to_string(entry) : named) + "\n");
   }
   return out;
 }
@@ -368,10 +374,25 @@ std::string_view extensionOf(Format format) {
   return {};  // not reached: every format returns above
 }
 
-ByteBuffer write(Format format, const Colours& colours, std::string_view name) {
+std::vector<std::string> namesOf(const Colours& colours, std::span<const colour::Rgb> choices,
+                                 std::span<const std::string> names) {
+  std::vector<std::string> named(colours.size());
+  for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+    for (std::size_t i = 0; i < choices.size() && i < names.size(); ++i) {
+      if (choices[i] == colours[entry] && !names[i].empty()) {
+        named[entry] = names[i];
+        break;
+      }
+    }
+  }
+  return named;
+}
+
+ByteBuffer write(Format format, const Colours& colours, std::string_view name,
+                 std::span<const std::string> entryNames) {
   switch (format) {
     case Format::kGimp:
-      return gimp(colours, name);
+      return gimp(colours, name, entryNames);
     case Format::kJasc:
       return jasc(colours);
     case Format::kPhotoshop:

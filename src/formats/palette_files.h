@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,15 @@ enum class Format {
   kHex,        // .hex: one rrggbb line per colour, as palette sites publish them
 };
 
-// The file's bytes; `name` is the palette's name in a GIMP palette.
-ByteBuffer write(Format format, const Colours& colours, std::string_view name);
+// The file's bytes; `name` is the palette's name in a GIMP palette, `entryNames` (where given
+// and not empty) its colours' names there, in place of their entry numbers.
+ByteBuffer write(Format format, const Colours& colours, std::string_view name,
+                 std::span<const std::string> entryNames = {});
+
+// The name each entry's colour has among named choices (the first of equal colours), "" where
+// none has it: a colour taken from a named choice keeps its name.
+std::vector<std::string> namesOf(const Colours& colours, std::span<const colour::Rgb> choices,
+                                 std::span<const std::string> names);
 std::string_view extensionOf(Format format);  // ".gpl", ".pal", ".act", ".hex"
 
 // Why a file gives no colour table, in the order the reading meets it.

@@ -58,6 +58,31 @@ TEST(PaletteFiles, WritesEachFormatAsItsReadersExpect) {
   EXPECT_EQ(256u * 7, hex.size());
 }
 
+TEST(PaletteFiles, GivesAColourTakenFromANamedChoiceItsNameInAGimpPalette) {
+  Colours colours = numbered();
+  colours[40] = {212, 175, 55};
+  colours[41] = {212, 175, 55};
+  colours[42] = {1, 2, 3};
+  // Two choices of one colour: the first's name; an unnamed choice names nothing; a name cannot
+  // end its line.
+  const std::vector<colour::Rgb> choices{{9, 9, 9}, {212, 175, 55}, {212, 175, 55}, {1, 2, 3}};
+  const std::vector<std::string> names{"Ink", "Old gold", "Brass", ""};
+  std::vector<std::string> named = namesOf(colours, choices, names);
+  ASSERT_EQ(kColours, named.size());
+  EXPECT_EQ("Old gold", named[40]);
+  EXPECT_EQ("Old gold", named[41]);
+  EXPECT_EQ("", named[42]);
+  EXPECT_EQ("", named[9]) << "entry 9 is (9, 246, 63), no choice's colour";
+  named[43] = "Line\nbreak";
+  const std::string gpl = textOf(write(Format::kGimp, colours, "counter_NEW", named));
+  EXPECT_NE(std::string::npos, gpl.find("\n212 175  55\tOld gold\n212 175  55\tOld gold\n"));
+  EXPECT_NE(std::string::npos, gpl.find("\n  1   2   3\t42\n"));
+  EXPECT_NE(std::string::npos, gpl.find("\tLine break\n"));
+  const Reading reading = read("counter_NEW.gpl", bytesOf(gpl));
+  EXPECT_FALSE(reading.problem);
+  EXPECT_EQ(colours, tableOf(reading));
+}
+
 TEST(PaletteFiles, ReadsBackWhatItWrites) {
   for (const Format format : {Format::kGimp, Format::kJasc, Format::kPhotoshop, Format::kHex}) {
     const std::string name = std::string("counter_NEW") + std::string(extensionOf(format));

@@ -26,9 +26,11 @@
 //       choose from; {table, note} for a whole colour table laid into the entries the sheet carries
 //
 // A table being edited:
-//   cp_downloads(prototype, size, sheet, sheetSize, table)
+//   cp_downloads(prototype, size, sheet, sheetSize, table, choices, choiceCount, names, namesSize)
 //       Every file offered: {files: [{name, bytes}] (counter_NEW.bmp, swatch_NEW.bmp, then the
-//       .gpl, .pal, .act and .hex), zip}; `sheet` the artist's 24-bit sheet (size 0: a blank one).
+//       .gpl, .pal, .act and .hex), zip}; `sheet` the artist's 24-bit sheet (size 0: a blank one);
+//       `choices` the artist's choices (3 bytes a colour) and `names` (a pack) their names, which
+//       the .gpl gives the entries of their colours.
 //       {} when the prototype is not one counterpal takes.
 //   cp_facts(table, entries, count)
 //       {average: [lightness, chroma, hue], colour, hsl: [hue, saturation, lightness], darkest,
@@ -42,9 +44,12 @@
 //       round to, and `room` ("enough", "above black", "below white") what they lacked then;
 //       `shades` how many colours the entries held
 //   cp_ramp(table, entries, count, dark, light, bend)  {table}: a ramp by lightness
-//   cp_take_shades(table, entries, count, source, sourceCount)  {table}: the shades of `source`
-//   cp_fit(table, entries, count, choices, choiceCount)  {table}: each the nearest of `choices`
-//                   (3 bytes a colour)
+//   cp_take_shades(table, entries, count, shades, shadeCount)  {table}: the entries take `shades`
+//                   (3 bytes a colour: another part's, or colours pasted) in lightness order
+//   cp_fit(table, entries, count, choices, choiceCount, inOrder)  {table, shades, colours}: the
+//                   entries fitted to `choices` (3 bytes a colour): in lightness order, keeping
+//                   the shading (inOrder 1), or each to its nearest (0); `shades` how many colours
+//                   the entries held, `colours` how many they hold now
 //
 // Parts and views:
 //   cp_part(pixels, table, column, row, alike)  {entries, pixels}: the part of the counter around
@@ -54,9 +59,10 @@
 //   cp_seen(view, colours, count)  {colours}: as drawn in a view ("normal", "values",
 //                   "protanopia", "deuteranopia", "tritanopia"); the colours as they are for any
 //                   other name
-//   cp_look_alike(view, table, parts, size)  {pairs: [{first, second}]}: the parts (a pack of
-//                   entry lists, each given by its place)
-//                   whose mean colours look alike in the view, though apart to normal sight
+//   cp_parts_alike(view, pixels, table, alike)  {pairs: [{first, second}]}: the parts of the
+//                   counter that touch and whose colours look alike in the view though apart to
+//                   normal sight, each part as {entries, column, row (its first pixel), colour
+//                   (its mean)}
 //
 // malloc and free, for what the page hands in and the replies it has read.
 #include <emscripten/emscripten.h>
@@ -280,9 +286,16 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_read_palette(const std::uint8_t* pack, std
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_downloads(const std::uint8_t* prototype, std::size_t size,
                                                 const std::uint8_t* sheet, std::size_t sheetSize,
-                                                const std::uint8_t* table) {
-  const std::optional<Downloads> made =
-      downloadsOf(ByteView(prototype, size), ByteView(sheet, sheetSize), tableAt(table));
+                                                const std::uint8_t* table,
+                                                const std::uint8_t* choices, int choiceCount,
+                                                const std::uint8_t* names, std::size_t namesSize) {
+  const ColourTable colours = tableAt(table);
+  std::vector<std::string> choiceNames;
+  for (const ByteView name : unpacked(names, namesSize)) choiceNames.emplace_back(textOf(name));
+  const std::optional<Downloads> made = downloadsOf(
+      ByteView(prototype, size), ByteView(sheet, sheetSize), colours,
+      palette::namesOf(colours, coloursAt(choices, static_cast<std::size_t>(choiceCount)),
+                       choiceNames));
   Reply reply;
   if (!made) return reply.release();
   std::vector<const zip::File*> files{&made->counter, &made->sheet};
@@ -359,20 +372,31 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_ramp(const std::uint8_t* table, const std:
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_take_shades(const std::uint8_t* table,
                                                   const std::uint8_t* entries, int count,
                                                   const std::uint8_t* source, int sourceCount) {
-  const std::vector<colour::Rgb> shades =
-      colour::coloursOf(tableAt(table), entriesAt(source, sourceCount));
+  const std::vector<colour::Rgb> shades = coloursAt(source, static_cast<std::size_t>(sourceCount));
   return tableReply(editedTable(table, entries, count, [&](std::span<const colour::Rgb> colours) {
     return colour::takeShades(colours, shades);
   }));
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_fit(const std::uint8_t* table, const std::uint8_t* entries,
-                                          int count, const std::uint8_t* choices, int choiceCount) {
+                                          int count, const std::uint8_t* choices, int choiceCount,
+                                          int inOrder) {
   const std::vector<colour::Rgb> offered =
       coloursAt(choices, static_cast<std::size_t>(choiceCount));
-  return tableReply(editedTable(table, entries, count, [&](std::span<const colour::Rgb> colours) {
-    return colour::fitToChoices(colours, offered);
-  }));
+  const std::vector<int> fitting = entriesAt(entries, count);
+  const std::vector<colour::Rgb> edited =
+      editedTable(table, entries, count, [&](std::span<const colour::Rgb> colours) {
+        return inOrder != 0 ? colour::fitInOrder(colours, offered)
+                            : colour::fitToChoices(colours, offered);
+      });
+  Reply reply;
+  colours(reply, "table", edited);
+  return reply
+      .integer("shades", static_cast<long long>(
+                             colour::shadesIn(colour::coloursOf(tableAt(table), fitting))))
+      .integer("colours",
+               static_cast<long long>(colour::shadesIn(colour::coloursOf(edited, fitting))))
+      .release();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_part(const std::uint8_t* pixels, const std::uint8_t* table,
@@ -405,23 +429,33 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_seen(const char* viewName, const std::uint
   return web::colours(reply, "colours", seen).release();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_look_alike(const char* viewName, const std::uint8_t* table,
-                                                 const std::uint8_t* pack, std::size_t size) {
+EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_parts_alike(const char* viewName,
+                                                  const std::uint8_t* pixels,
+                                                  const std::uint8_t* table, double alike) {
   const ColourTable colours = tableAt(table);
-  std::vector<std::vector<colour::Rgb>> parts;
-  for (const ByteView part : unpacked(pack, size)) {
-    parts.push_back(colour::coloursOf(colours, std::vector<int>(part.begin(), part.end())));
-  }
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  if (const std::optional<colour::View> view = colour::viewNamed(viewName)) {
-    pairs = colour::alikeOnlyIn(*view, parts);
-  }
+  const std::optional<colour::View> view = colour::viewNamed(viewName);
+  const colour::PartsAlike found = colour::partsAlikeIn(
+      view.value_or(colour::View::kNormal),
+      {layout::kWidth, layout::kHeight,
+       std::span(pixels, static_cast<std::size_t>(layout::kWidth * layout::kHeight)), colours},
+      alike);
+  const auto part = [&](std::size_t place) {
+    return [&, place](Reply& item) {
+      const colour::Part& each = found.parts[place];
+      const int first = each.pixels.front();
+      item.integers("entries", each.entries)
+          .integer("column", first % layout::kWidth)
+          .integer("row", first / layout::kWidth);
+      colourField(item, "colour",
+                  colour::factsOf(colour::coloursOf(colours, each.entries)).colour);
+    };
+  };
   Reply reply;
   return reply
-      .list("pairs", pairs.size(),
+      .list("pairs", found.pairs.size(),
             [&](Reply& item, std::size_t i) {
-              item.integer("first", static_cast<long long>(pairs[i].first))
-                  .integer("second", static_cast<long long>(pairs[i].second));
+              item.object("first", part(found.pairs[i].first))
+                  .object("second", part(found.pairs[i].second));
             })
       .release();
 }

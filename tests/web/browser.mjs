@@ -97,6 +97,15 @@ export async function giveForResult(page, files) {
 export const givePair = (page) => giveForResult(page, [sample.sheet, sample.prototype]);
 
 // Shows a panel under the counter, as the artist does: a click on its tab.
+// Where a pixel of a counter canvas is on screen, as a person finds it: no scroll.
+export async function pixelAt(page, canvas, { column, row }) {
+  return page.$eval(canvas, (element, [column, row]) => {
+    const box = element.getBoundingClientRect();
+    return [box.left + element.clientLeft + (column + 0.5) * (element.clientWidth / 64),
+      box.top + element.clientTop + (row + 0.5) * (element.clientHeight / 34)];
+  }, [column, row]);
+}
+
 export const showPanel = (page, name) => page.getByRole("tab", { name }).click();
 export const givePrototype = (page) => giveForResult(page, [sample.prototype]);
 

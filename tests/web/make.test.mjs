@@ -12,10 +12,12 @@ import test from "node:test";
 
 import {
   assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, download,
-  fileEntries, givePair, linkBytes, open, pick, ready, selectedEntries, SHEET_LINK, withBrowser,
+  fileEntries, givePair, linkBytes, open, pick, pixelAt, ready, selectedEntries, SHEET_LINK,
+  withBrowser,
 } from "./browser.mjs";
 import { deuteranope, distance, hex, lightness } from "./colour_oracle.mjs";
 import { env, native, need, paletteFiles, sample } from "./shared.mjs";
+import { UNIFORM, uniformEntries } from "./task.mjs";
 
 const GIMP = "/usr/bin/gimp-console-2.10";
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
@@ -177,7 +179,8 @@ function nearest(colour, choices) {
 
 async function choiceColours(page) {
   return page.$$eval("#choices button[data-colour]", (buttons) =>
-    buttons.map((b) => ({ colour: b.dataset.colour, label: b.textContent, title: b.title })));
+    buttons.map((b) => ({ colour: b.dataset.colour, label: b.getAttribute("aria-label"),
+      name: b.textContent, title: b.title })));
 }
 
 test("the artist's own palettes of any size are choices, and a selection fits them", async (t) => {
@@ -208,6 +211,7 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     assert.deepEqual(buttons.map((b) => b.colour), eight.map(hex));
     assert.equal(buttons[2].title, `<b>Red</b> (${hex(eight[2])})`);
     assert.equal(buttons[2].label, `<b>Red</b> (${hex(eight[2])})`, "a name is text");
+    assert.equal(buttons[2].name, "<b>Red</b>", "and shown, not only on hover");
     assert.equal(await page.$$eval("#choices b", (found) => found.length), 0, "never markup");
     assert.match(await page.textContent("#notes"), /^The 8 colours of Team eight\.gpl are your choices/);
 
@@ -216,8 +220,9 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     await page.click(`#choices button[data-colour="${hex(eight[5])}"]`);
     assert.deepEqual((await tableAfter(page))[40], eight[5], "one entry takes the choice");
 
+    // Each to its nearest, the plain fit, as a second choice.
     await page.dblclick(cell(2));
-    await page.getByRole("button", { name: "Fit to the choices" }).click();
+    await page.getByRole("button", { name: "Each to its nearest" }).click();
     const fitted = await tableAfter(page);
     for (const entry of row(2)) {
       assert.deepEqual(fitted[entry], nearest(before[entry], eight), `entry ${entry}`);
@@ -232,6 +237,25 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 32);
     assert.deepEqual((await choiceColours(page)).map((b) => b.colour), thirtyTwo.map(hex));
     assert.match(await page.textContent("#notes"), /^The 32 colours of Thirty-two\.gpl/);
+
+    // The uniform fitted to them keeps its shading: darker stays no lighter, and more than two
+    // of the 32 serve; the page says how many.
+    const given = await tableAfter(page);
+    await page.mouse.dblclick(...await pixelAt(page, "#after", UNIFORM));
+    assert.deepEqual(await selectedEntries(page), uniformEntries);
+    await page.getByRole("button", { name: "Fit to the choices" }).click();
+    const uniform = await tableAfter(page);
+    const order = byLightness(given, uniformEntries);
+    for (let i = 1; i < order.length; i += 1) {
+      assert.ok(lightness(uniform[order[i - 1]]) <= lightness(uniform[order[i]]) + 1e-9,
+        `entry ${order[i - 1]} no lighter than entry ${order[i]}`);
+    }
+    const used = new Set(uniformEntries.map((entry) => hex(uniform[entry])));
+    assert.ok(used.size > 2, `${used.size} colours of the palette`);
+    assert.ok([...used].every((colour) => thirtyTwo.map(hex).includes(colour)));
+    assert.equal(await page.textContent("#adjusted"), `Fitted: ${new Set(uniformEntries.map((e) =>
+      hex(given[e]))).size} shades \u2192 ${used.size} colours of Thirty-two.gpl.`);
+    await assertDownloadsAgree(page);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
@@ -268,19 +292,26 @@ test("views show the counter in values and as a deuteranope sees it, never the d
     assertSameBytes((await linkBytes(page, COUNTER_LINK)).bytes, counterBefore, "the counter offered");
     assertSameBytes((await linkBytes(page, SHEET_LINK)).bytes, sheetBefore, "the sheet offered");
 
-    // Two selected parts that a deuteranope cannot tell apart are named.
+    // A green part beside the red bar, whose entry the sheet does not set: with nothing
+    // selected, a deuteranope's view names the pair where it stands, and a click selects it.
     await page.selectOption("#view", "normal");
-    await page.dblclick(cell(2));
-    await page.fill("#colour-text", "#b44628");
-    await page.press("#colour-text", "Enter");
     await page.dblclick(cell(16));
     await page.fill("#colour-text", "#5f7828");
     await page.press("#colour-text", "Enter");
-    await page.click(cell(5), { modifiers: ["Control"] });
-    await page.click(cell(6), { modifiers: ["Control"] });
+    await page.click(cell(130));
+    assert.deepEqual(await selectedEntries(page), []);
     assert.equal(await page.textContent("#view-note"), "", "nothing to say in the normal view");
     await page.selectOption("#view", "deuteranopia");
-    assert.match(await page.textContent("#view-note"), /^Shown as deuteranopes see them .*, parts you selected look alike: entries 5–6 and entries 16–29 \(their mean colours lie closer than 0\.05 in OKLab\)/);
+    assert.match(await page.textContent("#view-note"), /^Shown as deuteranopes see them .*, parts that touch look alike \(their colours lie closer than 0\.05 in OKLab\)/);
+    const pairs = page.locator("#view-note button");
+    assert.deepEqual(await pairs.allTextContents(), ["the part at column 48, row 2 (#5f7728) " +
+      "and the part at column 4, row 3 (#c81e1e)"]);
+    await pairs.first().click();
+    assert.deepEqual(await selectedEntries(page), Array.from({ length: 13 }, (_, i) => 16 + i),
+      "the pair selected: the entries of it the sheet sets");
+    await page.selectOption("#view", "tritanopia");
+    assert.equal(await page.textContent("#view-note"), "", "apart to a tritanope");
+    await page.selectOption("#view", "deuteranopia");
     await page.screenshot({ path: join(env.screenshots, "page-view-deuteranopia.png") });
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();

@@ -14,6 +14,7 @@ import {
   canRedo, canUndo, MERGE_MILLISECONDS, stepTo, tableAt, withStep,
 } from "../../src/web/page/history.js";
 import { RECORD_FORMAT, recordOf, workOfRecord } from "../../src/web/page/record.js";
+import { fileNameOf } from "../../src/web/page/render.js";
 import {
   keyMove, noSelection, rowOf, runsOf, selectionLabel, selectMany, selectOne, selectRange,
   sortedEntries,
@@ -254,4 +255,64 @@ test("the editor's wand takes the part at the pixel double-clicked, column and r
   editor.apply({ type: "select", how: "part", column: 12, row: 30 });
   assert.notDeepEqual(sortedEntries(state.ui.selection), atPixel,
     "column and row exchanged give another part");
+});
+
+test("locked entries keep their colours through every change, and are kept with the work", () => {
+  const { editor } = editorOnPair();
+  const { state } = editor;
+  const before = tableAt(state.work).slice();
+  editor.apply({ type: "select", how: "one", entry: 31 });
+  editor.apply({ type: "select", how: "one", entry: 32, toggling: true });
+  editor.apply({ type: "lock" });
+  assert.deepEqual(state.work.locked, [31, 32]);
+  editor.apply({ type: "select", how: "row", entry: 30 });
+  const locked = (table) => Array.from(table.subarray(31 * 3, 33 * 3));
+  for (const edit of [colourEdit([200, 10, 10]), rampEdit([0, 0, 0], [255, 255, 255], 0),
+    tableEdit(new Uint8Array(768).fill(7), "palette file x.gpl")]) {
+    editor.apply({ type: "edit", edit });
+    assert.deepEqual(locked(tableAt(state.work)), locked(before), edit.label("x"));
+  }
+  editor.apply({ type: "paste", colours: [[1, 2, 3], [4, 5, 6]] });
+  editor.apply({ type: "pick", rgb: [9, 9, 9] });
+  assert.deepEqual(locked(tableAt(state.work)), locked(before), "paste and pick");
+  assert.notDeepEqual(Array.from(tableAt(state.work).subarray(30 * 3, 31 * 3)),
+    Array.from(before.subarray(30 * 3, 31 * 3)), "the rest of the row changes");
+  // All of a selection locked: nothing changes, and the page says why. Lock again unlocks.
+  editor.apply({ type: "select", how: "one", entry: 31 });
+  const steps = state.work.history.length;
+  editor.apply({ type: "edit", edit: colourEdit([1, 1, 1]) });
+  assert.equal(state.work.history.length, steps);
+  assert.match(state.ui.said.selection, /^The selected entries are locked/);
+  const { work } = workOfRecord(recordOf(state.work, 1, 1));
+  assert.deepEqual(work.locked, [31, 32], "kept in the record");
+  editor.apply({ type: "lock" });
+  assert.deepEqual(state.work.locked, [32]);
+});
+
+test("colours pasted go to the selection in entry order, or as its shades when counts differ", () => {
+  const { editor } = editorOnPair();
+  const { state } = editor;
+  const colourOf = (entry) => Array.from(tableAt(state.work).subarray(entry * 3, entry * 3 + 3));
+  editor.apply({ type: "select", how: "one", entry: 40 });
+  editor.apply({ type: "select", how: "range", entry: 42 });
+  editor.apply({ type: "paste", colours: [[10, 0, 0], [20, 0, 0], [30, 0, 0]] });
+  assert.deepEqual([40, 41, 42].map(colourOf), [[10, 0, 0], [20, 0, 0], [30, 0, 0]]);
+  assert.match(state.work.history.at(-1).label, /^entries 40\u201342 \u2192 3 colours pasted$/);
+  // Two colours for the row of 14: its darkest takes the darker, its lightest the lighter.
+  editor.apply({ type: "select", how: "row", entry: 30 });
+  const entries = sortedEntries(state.ui.selection);
+  const order = core.facts(tableAt(state.work), entries).order.map((place) => entries[place]);
+  editor.apply({ type: "paste", colours: [[250, 250, 250], [0, 0, 0]] });
+  assert.deepEqual(colourOf(order[0]), [0, 0, 0]);
+  assert.deepEqual(colourOf(order.at(-1)), [250, 250, 250]);
+});
+
+test("a version's files are named without a character a file name cannot hold", () => {
+  const cases = [
+    ["Red team", "Red team.zip"],
+    ["red/blue: final?", "red_blue_ final_.zip"],
+    ["a\\b*c\"d<e>f|g", "a_b_c_d_e_f_g.zip"],
+    ["  ", "version.zip"],
+  ];
+  for (const [name, file] of cases) assert.equal(fileNameOf(name), file, name);
 });

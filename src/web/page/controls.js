@@ -2,13 +2,19 @@
 // the artist's choices, the view, Undo and Redo and the history list, versions, the downloads.
 // This module owns their events (and the keys that work anywhere: Ctrl+Z, Ctrl+Y, Esc) and turns
 // them into actions; the colours come from the counter code, through the edits.
-import { hexOfRgb, rgbOfHex } from "./colours.js";
+import { hexColoursIn, hexOf, hexOfRgb, rgbOfHex } from "./colours.js";
+import { sortedEntries } from "./selection.js";
+import { tableAt } from "./history.js";
 import { colourEdit, fitEdit, flattenEdit, rampEdit, sliderEdit, tableEdit } from "./edits.js";
 import { STARTING_LABEL } from "./work.js";
 import { sliderHsl } from "./render.js";
 
 const $ = (id) => document.getElementById(id);
 const SLIDERS = ["hue", "saturation", "lightness"];
+
+// The selection's colours, one hex value a line, in entry order.
+const selectionHexLines = (state) => sortedEntries(state.ui.selection)
+  .map((entry) => hexOf(tableAt(state.work), entry)).join("\n");
 
 export function attachControls(editor, render) {
   const { state } = editor;
@@ -74,17 +80,18 @@ export function attachControls(editor, render) {
   $("take-shades").addEventListener("click", () =>
     apply({ type: "ui", patch: { mode: state.ui.mode === "shades" ? null : "shades" } }));
 
+  // A choice clicked (or picked with the eyedropper) gives its colour, and its name, to the
+  // selection.
   $("choices").addEventListener("click", (event) => {
     const button = event.target.closest("button[data-colour]");
     if (!button || !state.work) return;
-    if (state.ui.selection.entries.size === 0) {
-      apply({ type: "say", notes: "Select the entries to colour first, then click a choice." });
-      return;
-    }
-    $("colour").value = button.dataset.colour;
-    edit(colourEdit(rgbOfHex(button.dataset.colour), { named: button.title }));
+    apply({ type: "pick", rgb: rgbOfHex(button.dataset.colour),
+      named: button.dataset.name || undefined });
   });
-  $("fit-choices").addEventListener("click", () => {
+  $("eyedropper").addEventListener("click", () =>
+    apply({ type: "ui", patch: { picking: !state.ui.picking } }));
+  $("lock").addEventListener("click", () => apply({ type: "lock" }));
+  const fitTo = (nearest) => {
     const palettes = state.choices;
     const colours = new Uint8Array(palettes.reduce((sum, p) => sum + p.colours.length, 0));
     let at = 0;
@@ -92,8 +99,10 @@ export function attachControls(editor, render) {
       colours.set(palette.colours, at);
       at += palette.colours.length;
     }
-    edit(fitEdit(colours, palettes.map((palette) => palette.from).join(" and ")));
-  });
+    edit(fitEdit(colours, palettes.map((palette) => palette.from).join(" and "), { nearest }));
+  };
+  $("fit-choices").addEventListener("click", () => fitTo(false));
+  $("fit-nearest").addEventListener("click", () => fitTo(true));
 
   // A click in a hex field selects the colour it shows, so that what is typed replaces it; a
   // click in a colour being typed places the caret, as in any field.
@@ -165,6 +174,14 @@ export function attachControls(editor, render) {
   }
 
 
+  // A warning's pair of parts that look alike, selected.
+  $("view-note").addEventListener("click", (event) => {
+    const pair = event.target.closest("button[data-entries]");
+    if (pair) {
+      apply({ type: "select", how: "entries",
+        entries: pair.dataset.entries.split(" ").map(Number) });
+    }
+  });
   $("view").addEventListener("change", () => apply({ type: "ui", patch: { vision: $("view").value } }));
   $("show-outlines").addEventListener("change", () =>
     apply({ type: "ui", patch: { outlines: $("show-outlines").checked } }));
@@ -185,6 +202,10 @@ export function attachControls(editor, render) {
       apply({ type: "ui", patch: { mode: null } });
       return;
     }
+    if (event.key === "Escape" && state.ui.picking) {
+      apply({ type: "ui", patch: { picking: false } });
+      return;
+    }
     if (!state.work || !(event.ctrlKey || event.metaKey)) return;
     if (event.target instanceof HTMLInputElement && event.target.type === "text") return;
     const key = event.key.toLowerCase();
@@ -194,6 +215,33 @@ export function attachControls(editor, render) {
     } else if ((key === "z" && event.shiftKey) || key === "y") {
       event.preventDefault();
       goTo(state.work.at + 1);
+    }
+  });
+
+  // --- Copy and paste, the browser's own: the keys and its menu ------------------------------
+
+  // Where the artist copies or pastes text (a field, a text selected on the page), the browser
+  // does as always.
+  const isForText = (event) => event.target instanceof HTMLInputElement ||
+    event.target instanceof HTMLTextAreaElement || !document.getSelection()?.isCollapsed;
+
+  document.addEventListener("copy", (event) => {
+    if (!state.work || isForText(event) || state.ui.selection.entries.size === 0) return;
+    event.preventDefault();
+    event.clipboardData.setData("text/plain", selectionHexLines(state) + "\n");
+  });
+  document.addEventListener("paste", (event) => {
+    if (!state.work || isForText(event)) return;
+    const text = event.clipboardData.getData("text/plain");
+    const colours = hexColoursIn(text);
+    event.preventDefault();
+    if (colours.length === 0) {
+      apply({ type: "say", notes: "Nothing pasted: the clipboard holds no colours as #rrggbb." });
+    } else if (state.ui.selection.entries.size === 0) {
+      apply({ type: "say", notes: `${colours.length} colours on the clipboard: select the ` +
+        "entries to give them to first, then paste." });
+    } else {
+      apply({ type: "paste", colours });
     }
   });
 

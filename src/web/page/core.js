@@ -89,27 +89,30 @@ export function coreOf(module) {
     open: (files, answer = "none") => call("open", ...filesPack(files), ANSWERS[answer]),
     unread: (name, size) => call("unread", name, size ?? -1),
     readPalette: (file, table) => call("read_palette", ...filesPack([file]), table),
-    downloads: (prototype, sheet, table) =>
-      call("downloads", prototype, prototype.length, sheet, sheet.length, table),
+    // `choices`: [{ colours, names }], whose names the .gpl gives the entries of their colours.
+    downloads: (prototype, sheet, table, choices = []) => {
+      const colours = new Uint8Array(choices.flatMap((palette) => Array.from(palette.colours)));
+      const names = pack(choices.flatMap((palette) => palette.names).map((n) => encoder.encode(n)));
+      return call("downloads", prototype, prototype.length, sheet, sheet.length, table, colours,
+        colours.length / 3, names, names.length);
+    },
     facts: (table, entries) => withEntries("facts", table, entries),
     tracks: ([hue, saturation, lightness]) => call("tracks", hue, saturation, lightness),
     recolour: (table, entries, rgb) => withEntries("recolour", table, entries, rgbNumber(rgb)),
     ramp: (table, entries, dark, light, bend) =>
       withEntries("ramp", table, entries, rgbNumber(dark), rgbNumber(light), bend),
-    takeShades: (table, entries, source) => {
-      const bytes = bytesOfEntries(source);
-      return withEntries("take_shades", table, entries, bytes, bytes.length);
-    },
-    fit: (table, entries, choices) =>
-      withEntries("fit", table, entries, choices, choices.length / 3),
+    // `shades`: colours, 3 bytes each.
+    takeShades: (table, entries, shades) =>
+      withEntries("take_shades", table, entries, shades, shades.length / 3),
+    // In lightness order, keeping the shading, or (`inOrder` false) each to its nearest.
+    fit: (table, entries, choices, inOrder = true) =>
+      withEntries("fit", table, entries, choices, choices.length / 3, inOrder ? 1 : 0),
     part: (pixels, table, { column, row }, alike) =>
       call("part", pixels, table, column, row, alike),
     alikeEntries: (table, chosen, alike) => withEntries("alike_entries", table, chosen, alike),
     seen: (view, colours) => call("seen", view, colours, colours.length / 3).colours,
-    lookAlike: (view, table, parts) => {
-      const packed = pack(parts.map(bytesOfEntries));
-      return call("look_alike", view, table, packed, packed.length).pairs;
-    },
+    partsAlike: (view, pixels, table, alike) =>
+      call("parts_alike", view, pixels, table, alike).pairs,
   });
 }
 

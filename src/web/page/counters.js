@@ -38,6 +38,20 @@ export function attachCounters(editor) {
 
   const selectPart = (pixel, adding) => apply({ type: "select", how: "part", ...pixel, adding });
 
+  // Alt+click (Option on a Mac), or any click or tap with the eyedropper on, picks a colour.
+  const picks = (event) => event.altKey || state.ui.picking;
+  const pick = (canvas, event) =>
+    apply({ type: "pick", on: canvas.id === "before" ? "before" : "after",
+      ...pixelUnder(canvas, event) });
+
+  const before = $("before");
+  before.addEventListener("click", (event) => {
+    if (state.work && pointerType !== "touch" && picks(event)) pick(before, event);
+  });
+  before.addEventListener("pointerup", (event) => {
+    if (state.work && event.pointerType === "touch" && state.ui.picking) pick(before, event);
+  });
+
   for (const canvas of [$("before"), $("after")]) {
     // A click takes the keys here, without the browser scrolling the counter from under the
     // pointer to show it whole.
@@ -69,10 +83,12 @@ export function attachCounters(editor) {
       pointerType = event.pointerType;
     });
     canvas.addEventListener("click", (event) => {
-      if (state.work && pointerType !== "touch") choose(pixelUnder(canvas, event), adds(event));
+      if (!state.work || pointerType === "touch") return;
+      if (picks(event)) pick(canvas, event);
+      else choose(pixelUnder(canvas, event), adds(event));
     });
     canvas.addEventListener("dblclick", (event) => {
-      if (!state.work || pointerType === "touch" || waitingForShades()) return;
+      if (!state.work || pointerType === "touch" || waitingForShades() || event.altKey) return;
       selectPart(pixelUnder(canvas, event), adds(event));
     });
 
@@ -80,6 +96,10 @@ export function attachCounters(editor) {
     let lastTap = null;
     canvas.addEventListener("pointerup", (event) => {
       if (!state.work || event.pointerType !== "touch") return;
+      if (state.ui.picking) {
+        pick(canvas, event);
+        return;
+      }
       const pixel = pixelUnder(canvas, event);
       const now = performance.now();
       const second = lastTap && now - lastTap.time < DOUBLE_TAP_MILLISECONDS &&

@@ -188,17 +188,19 @@ export function paletteCells(container) {
 
 // The 256 cells are made once and recoloured for each table shown. The cells of a table that
 // can be selected (`carried` given) say whether they are.
-export function fillPalette(container, table, { carried = null, selected = new Set() } = {}) {
+export function fillPalette(container, table,
+  { carried = null, selected = new Set(), locked = new Set() } = {}) {
   const cells = paletteCells(container);
   for (let entry = 0; entry < ENTRIES; entry += 1) {
     const cell = cells[entry];
     const colour = hexOf(table, entry);
     cell.style.background = colour;
     cell.title = `entry ${entry}: ${colour}`;
-    cell.setAttribute("aria-label", `entry ${entry}, ${colour}`);
+    cell.setAttribute("aria-label", `entry ${entry}, ${colour}${locked.has(entry) ? ", locked" : ""}`);
     cell.classList.toggle("recoloured", carried !== null && carried.has(entry));
     cell.classList.toggle("selected", selected.has(entry));
     if (carried !== null) cell.setAttribute("aria-selected", String(selected.has(entry)));
+    cell.toggleAttribute("data-locked", locked.has(entry));
   }
 }
 

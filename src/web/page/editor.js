@@ -12,10 +12,11 @@
 //   choices  the palettes of choices given, which stay while new files are given
 //   verdict  what the page says of files that give no counter: a refusal, a question, choices
 import { sameColours, stepTo, tableAt, withStep } from "./history.js";
+import { hexOfRgb, WIDTH } from "./colours.js";
 import {
   noSelection, rowOf, runsOf, selectionLabel, selectMany, selectOne, selectRange, sortedEntries,
 } from "./selection.js";
-import { shadesEdit } from "./edits.js";
+import { colourEdit, pasteEdit, shadesEdit } from "./edits.js";
 import { WAITING_FOR_SHADES } from "./words.js";
 
 export function freshUi(alike) {
@@ -26,6 +27,7 @@ export function freshUi(alike) {
     pointedCell: 0, // where the keys move from in the colour tables
     mode: null, // "shades": the next click names the part whose shades to take
     adding: false, // taps add to the selection and take away
+    picking: false, // the eyedropper: the next click or tap on a picture picks its colour
     vision: "normal",
     outlines: true,
     alike,
@@ -110,6 +112,11 @@ export function createEditor({ core, constants, now = () => performance.now() })
       return setSelection(selectMany(state.ui.selection, taken, state.carried,
         { adding, anchor: taken[0] }));
     },
+    // Entries named (a warning's pair of parts, say): those the sheet sets.
+    entries({ entries }) {
+      return setSelection(selectMany(noSelection(), entries, state.carried,
+        { anchor: entries[0] ?? null }));
+    },
     similar() {
       const alike = core.alikeEntries(tableAt(state.work), selected(), state.ui.alike).entries;
       return setSelection(selectMany(state.ui.selection, alike, state.carried, { adding: true }));
@@ -119,11 +126,32 @@ export function createEditor({ core, constants, now = () => performance.now() })
     },
   };
 
-  // The one place a change of colours becomes a step of the history.
+  const lockedSet = () => new Set(state.work.locked);
+
+  // `table` with the locked entries as they are in `current`.
+  function keepingLocks(table, current) {
+    if (state.work.locked.length === 0) return table;
+    const out = table.slice();
+    for (const entry of state.work.locked) {
+      out.set(current.subarray(entry * 3, entry * 3 + 3), entry * 3);
+    }
+    return out;
+  }
+
+  // The one place a change of colours becomes a step of the history. Locked entries take no
+  // part in it and keep their colours, whatever the change.
   function commit(edit, { said = "" } = {}) {
-    const entries = selected();
-    if (!edit.whole && entries.length === 0) return [];
-    const made = edit.make(core, tableAt(state.work), entries);
+    const locked = lockedSet();
+    const entries = selected().filter((entry) => !locked.has(entry));
+    if (!edit.whole && entries.length === 0) {
+      if (state.ui.selection.entries.size === 0) return [];
+      state.ui.said.selection = "The selected entries are locked, so they stay as they are; " +
+        "click Lock to unlock them.";
+      return ["said"];
+    }
+    const current = tableAt(state.work);
+    const made = edit.make(core, current, entries);
+    made.table = keepingLocks(made.table, current);
     const label = edit.label(selectionLabel(entries), made);
     const step = withStep(state.work, made.table, label,
       { key: edit.key, now: now(), last: state.ui.lastStep });
@@ -132,8 +160,29 @@ export function createEditor({ core, constants, now = () => performance.now() })
     state.ui.preview = null;
     state.ui.comparing = null;
     state.ui.said.adjusted = made.adjusted ?? null;
-    state.ui.said.selection = said;
+    const kept = selected().length - entries.length;
+    state.ui.said.selection = said || (kept > 0 ? `${kept} locked ` +
+      `${kept === 1 ? "entry stays" : "entries stay"} as ${kept === 1 ? "it is" : "they are"}.` : "");
     return ["table", "history", "said"];
+  }
+
+  // The colour shown at a pixel of a picture: the counter before, the counter as it is shown
+  // (the work, a change under way or a version compared), or the sheet.
+  function colourOn(on, { column, row }) {
+    const at = row * WIDTH + column;
+    if (on === "before" || on === "after") {
+      const entry = state.counter.pixels?.[at];
+      if (entry === undefined) return null;
+      const table = on === "before" ? state.counter.before : shownTable(state);
+      return Array.from(table.subarray(entry * 3, entry * 3 + 3));
+    }
+    for (const [entry, swatch] of swatches) {
+      if (swatch.column === column && swatch.row === row) {
+        return Array.from(shownTable(state).subarray(entry * 3, entry * 3 + 3));
+      }
+    }
+    const pixels = state.counter.sheetPixels;
+    return pixels ? Array.from(pixels.subarray(at * 3, at * 3 + 3)) : [255, 255, 255];
   }
 
   function takeShades({ entry, source }) {
@@ -253,6 +302,38 @@ export function createEditor({ core, constants, now = () => performance.now() })
       Object.assign(state.ui, { preview: null, comparing: null, lastStep: null });
       state.ui.said.notes = notes;
       return ["table", "history", "versions", "choices", "said"];
+    },
+    // The eyedropper: a colour picked from a picture (`on`, `column`, `row`) or given (`rgb`, a
+    // choice's, `named`), given to the selection as typing it would.
+    pick({ on, column, row, rgb, named }) {
+      if (!state.work) return [];
+      state.ui.picking = false;
+      const colour = rgb ?? colourOn(on, { column, row });
+      if (!colour) return ["picking"];
+      if (state.ui.selection.entries.size === 0) {
+        state.ui.said.selection = `Picked ${hexOfRgb(colour)}: select the entries to give it ` +
+          "to first, then pick it again.";
+        return ["picking", "said"];
+      }
+      return ["picking", ...commit(colourEdit(colour, { named }))];
+    },
+    // Colours pasted, each [r, g, b].
+    paste({ colours }) {
+      if (!state.work || colours.length === 0) return [];
+      return commit(pasteEdit(colours));
+    },
+    // The selected entries locked, or unlocked when all of them were.
+    lock() {
+      if (!state.work) return [];
+      const entries = selected();
+      const locked = lockedSet();
+      const unlocking = entries.length > 0 && entries.every((entry) => locked.has(entry));
+      for (const entry of entries) {
+        if (unlocking) locked.delete(entry);
+        else locked.add(entry);
+      }
+      state.work = { ...state.work, locked: [...locked].sort((a, b) => a - b) };
+      return ["locked"];
     },
     keepVersion() {
       if (!state.work) return [];

@@ -78,17 +78,51 @@ export const rampEdit = (dark, light, bend) => ({
   make: (core, table, entries) => ({ table: core.ramp(table, entries, dark, light, bend).table }),
 });
 
+// The colours of `entries` in `table`, one after another.
+export function coloursIn(table, entries) {
+  const colours = new Uint8Array(entries.length * 3);
+  entries.forEach((entry, i) => colours.set(table.subarray(entry * 3, entry * 3 + 3), i * 3));
+  return colours;
+}
+
 // The shades of the entries `source`, darkest to darkest.
 export const shadesEdit = (source) => ({
   key: null,
   label: (selected) => `${selected} \u2192 the shades of entries ${runsOf(source)}`,
-  make: (core, table, entries) => ({ table: core.takeShades(table, entries, source).table }),
+  make: (core, table, entries) =>
+    ({ table: core.takeShades(table, entries, coloursIn(table, source)).table }),
 });
 
-export const fitEdit = (choices, from) => ({
+// Colours pasted (a list of [r, g, b]): as many as the entries, each to its entry in order;
+// otherwise the entries take them as shades, in lightness order.
+export const pasteEdit = (colours) => ({
   key: null,
-  label: (selected) => `${selected} fitted to ${from}`,
-  make: (core, table, entries) => ({ table: core.fit(table, entries, choices).table }),
+  label: (selected) => `${selected} \u2192 ${colours.length} ` +
+    `${colours.length === 1 ? "colour" : "colours"} pasted`,
+  make: (core, table, entries) => {
+    if (colours.length === entries.length) {
+      const out = table.slice();
+      entries.forEach((entry, i) => out.set(colours[i], entry * 3));
+      return { table: out };
+    }
+    return { table: core.takeShades(table, entries, new Uint8Array(colours.flat())).table,
+      adjusted: { sentence: `${entries.length} entries took the ${colours.length} colours ` +
+        "pasted as shades, in order of lightness." } };
+  },
+});
+
+// The selection fitted to the artist's choices: in lightness order, keeping the shading, or each
+// entry to its nearest choice (`nearest`). What the fit did is said: "32 shades → 7 colours".
+export const fitEdit = (choices, from, { nearest = false } = {}) => ({
+  key: null,
+  label: (selected, made) => `${selected} fitted to ${from}` +
+    (nearest ? ", each to its nearest" : "") + (made ? `: ${made.did}` : ""),
+  make: (core, table, entries) => {
+    const fitted = core.fit(table, entries, choices, !nearest);
+    const did = `${fitted.shades} ${fitted.shades === 1 ? "shade" : "shades"} \u2192 ` +
+      `${fitted.colours} ${fitted.colours === 1 ? "colour" : "colours"} of ${from}`;
+    return { table: fitted.table, did, adjusted: { sentence: `Fitted: ${did}.` } };
+  },
 });
 
 // A whole table: a palette file's, a version's, the colours given.

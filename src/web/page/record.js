@@ -5,8 +5,9 @@
 //
 // Format 2 (today): { format: 2, id, savedAt, revision, givenFiles: { names, inputs, sheetAt },
 //   startTable, history: [{ table, label }], at, versions: [{ name, table }],
-//   choices: [{ from, colours, names }] }. `revision` counts the saves of the work, so that a
-//   tab saving over another's newer save can tell.
+//   choices: [{ from, colours, names }], locked: [entry] }. `revision` counts the saves of the
+//   work, so that a tab saving over another's newer save can tell. `locked` came later in the
+//   format: a record without it has no entry locked.
 // Format 1 (the page of 2026-12-13 and before, no format field): { id, savedAt, names, inputs,
 //   answers: { sheetAt }, history, at, versions, choices: { from, colours, names } }.
 
@@ -26,6 +27,7 @@ export function recordOf(work, savedAt, revision) {
     at: work.at,
     versions: work.versions,
     choices: work.choices,
+    locked: work.locked,
   };
 }
 
@@ -129,6 +131,10 @@ export function workOfRecord(stored) {
     return why("its versions are not named colour tables");
   }
   if (!isListOf(record.choices, isChoices)) return why("its palettes of choices are not palettes");
+  const locked = record.locked ?? [];
+  if (!isListOf(locked, (entry) => Number.isInteger(entry) && entry >= 0 && entry < 256)) {
+    return why("its locked entries are not palette entries");
+  }
   return {
     revision: record.revision,
     work: {
@@ -141,6 +147,7 @@ export function workOfRecord(stored) {
       versions: record.versions.map((version) => ({ name: version.name, table: version.table })),
       choices: record.choices.map((choices) => ({ from: choices.from, colours: choices.colours,
         names: choices.names })),
+      locked: [...new Set(locked)].sort((a, b) => a - b),
     },
   };
 }

@@ -7,7 +7,7 @@ import {
 } from "./draw.js";
 import { shownTable } from "./editor.js";
 import { canRedo, canUndo, sameColours, tableAt } from "./history.js";
-import { partsOf, runsOf, sortedEntries } from "./selection.js";
+import { sortedEntries } from "./selection.js";
 import { POINT_HINT, captionsOf, describeSelection, pointedSentence } from "./words.js";
 
 const $ = (id) => document.getElementById(id);
@@ -28,6 +28,10 @@ export const sliderHsl = () => [Number($("hue").value), Number($("saturation").v
 const EDIT_CONTROLS = ["colour", "colour-text", "hue", "saturation", "lightness", "select-row",
   "select-similar", "ramp-dark", "ramp-dark-text", "ramp-light", "ramp-light-text",
   "ramp-hue-shift", "make-ramp", "take-shades"];
+
+// A part by where it is and its colour: "the part at column 2, row 2 (#5f7828)".
+export const partName = ({ column, row, colour }) =>
+  `the part at column ${column}, row ${row} (${hexOfRgb(colour)})`;
 
 // The name a version's files are downloaded under: no character a file name cannot hold.
 export const fileNameOf = (name) =>
@@ -171,8 +175,13 @@ export function createRender(core) {
     const entries = sortedEntries(ui.selection);
     const none = entries.length === 0;
     for (const id of EDIT_CONTROLS) $(id).disabled = none;
-    $("fit-choices").disabled = none || state.choices.length === 0;
+    for (const id of ["fit-choices", "fit-nearest"]) {
+      $(id).disabled = none || state.choices.length === 0;
+    }
     $("take-shades").setAttribute("aria-pressed", String(ui.mode === "shades"));
+    const locked = new Set(state.work?.locked ?? []);
+    $("lock").disabled = none;
+    $("lock").setAttribute("aria-pressed", String(!none && entries.every((e) => locked.has(e))));
     if (none) return;
     const facts = core.facts(tableAt(state.work), entries);
     const hex = hexOfRgb(facts.colour);
@@ -326,40 +335,47 @@ export function createRender(core) {
     const last = palettes[palettes.length - 1];
     $("choices-caption").textContent = last ? `The ${colours.length} ` +
       `${colours.length === 1 ? "colour" : "colours"} of ${last.from} are your choices: click ` +
-      "one to give it to the selection, or fit the selection to the nearest of them." : "";
+      "one to give it to the selection, or fit the selection to them, its shades in order." : "";
+    // Each choice a swatch with its name (or its colour) under it, as text, never markup.
     $("choices").replaceChildren(...colours.map(({ hex, name }) => {
       const button = document.createElement("button");
       button.type = "button";
       button.dataset.colour = hex;
-      button.style.background = hex;
-      // A name from the file is text, never markup.
-      const label = name ? `${name} (${hex})` : hex;
-      button.title = label;
-      const text = document.createElement("span");
-      text.className = "for-screen-readers";
-      text.textContent = label;
-      button.append(text);
+      if (name) button.dataset.name = name;
+      button.title = name ? `${name} (${hex})` : hex;
+      button.setAttribute("aria-label", button.title);
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = hex;
+      const label = document.createElement("span");
+      label.className = "name";
+      label.textContent = name || hex;
+      button.append(swatch, label);
       return button;
     }));
   }
 
-  // --- What the views make alike -------------------------------------------------------------
-
+  // The parts that touch and that the view shown makes alike, each pair a button that selects it.
   function tellWhatLooksAlike(state) {
-    $("view-note").textContent = "";
+    const note = $("view-note");
     const { ui } = state;
-    $("view-note").hidden = ui.vision === "normal";
+    note.replaceChildren();
+    note.hidden = ui.vision === "normal";
     if (!state.work || ui.vision === "normal") return;
-    const parts = partsOf(ui.selection, state.swatches);
-    if (parts.length < 2) return;
-    const pairs = core.lookAlike(ui.vision, tableAt(state.work), parts);
+    const pairs = core.partsAlike(ui.vision, state.counter.pixels, shownTable(state), ui.alike);
     if (pairs.length === 0) return;
-    const named = pairs.map(({ first, second }) =>
-      `entries ${runsOf(parts[first])} and entries ${runsOf(parts[second])}`);
     const shown = $("view").selectedOptions[0].textContent;
-    $("view-note").textContent = `Shown ${shown}, parts you selected look alike: ` +
-      `${named.join("; ")} (their mean colours lie closer than ` +
-      `${state.constants.alikeDistance} in OKLab). Players who see so may not tell them apart.`;
+    note.append(`Shown ${shown}, parts that touch look alike (their colours lie closer than ` +
+      `${state.constants.alikeDistance} in OKLab), and players who see so may not tell them ` +
+      "apart. Click a pair to select it: ");
+    for (const [i, { first, second }] of pairs.entries()) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "pair";
+      button.dataset.entries = [...first.entries, ...second.entries].join(" ");
+      button.textContent = `${partName(first)} and ${partName(second)}`;
+      note.append(i === 0 ? "" : "; ", button);
+    }
   }
 
   // --- Files offered -------------------------------------------------------------------------
@@ -384,7 +400,7 @@ export function createRender(core) {
 
   function filesOf(state, table) {
     const { counter } = state;
-    return core.downloads(counter.prototype, counter.sheet, table);
+    return core.downloads(counter.prototype, counter.sheet, table, state.choices);
   }
 
   const LINKS = ["download-counter", "download-sheet", "download-palette-0", "download-palette-1",
@@ -528,6 +544,8 @@ export function createRender(core) {
     latest = state;
     document.body.classList.toggle("working", Boolean(state.work));
     $("add-mode").setAttribute("aria-pressed", String(state.ui.adding));
+    $("eyedropper").setAttribute("aria-pressed", String(state.ui.picking));
+    document.body.classList.toggle("picking", state.ui.picking);
     $("alike").value = String(state.ui.alike);
     $("alike-value").textContent = state.ui.alike.toFixed(2);
     if (changed.has("files") || changed.has("verdict")) showVerdict(state);
@@ -547,13 +565,15 @@ export function createRender(core) {
     if (all || marks.counter !== cache.marks.counter) drawAfter(state, shown);
     if (all || marks.sheet !== cache.marks.sheet) drawTheSheet(state, shown);
     cache.marks = marks;
-    if (any(changed, "files", "table", "selection")) {
+    if (any(changed, "files", "table", "selection", "locked")) {
       fillPalette($("palette-after"), shownTable(state), { carried: state.carried,
-        selected: state.ui.selection.entries });
+        selected: state.ui.selection.entries, locked: new Set(state.work.locked) });
     }
     if (any(changed, "files", "pointer", "table", "outlines")) showPointer(state, changed);
     if (any(changed, "files", "selection", "table", "said", "mode")) describe(state);
-    if (any(changed, "files", "selection", "history", "choices", "mode")) showControls(state);
+    if (any(changed, "files", "selection", "history", "choices", "mode", "locked")) {
+      showControls(state);
+    }
     if (any(changed, "files", "history")) {
       showHistory(state);
       showLines(state);
@@ -566,7 +586,7 @@ export function createRender(core) {
     }
     if (any(changed, "files", "panel")) showPanel(state.ui.panel);
     if (changed.has("zoom")) fit(state);
-    if (any(changed, "files", "vision", "selection", "history")) tellWhatLooksAlike(state);
+    if (any(changed, "files", "vision", "table", "alike")) tellWhatLooksAlike(state);
   }
 
   return {

@@ -27,7 +27,13 @@ export function attachSheet(editor) {
       apply({ type: "point", pointed: { on: "sheet", ...pixel, entry: swatchAt(pixel) } });
     });
   }
+  // Alt+click, or a click or tap with the eyedropper on, picks the colour under the pointer,
+  // swatch or not.
   sheet.addEventListener("click", (event) => {
+    if (state.work && (event.altKey || state.ui.picking)) {
+      apply({ type: "pick", on: "sheet", ...pixelUnder(sheet, event) });
+      return;
+    }
     const entry = swatchUnder(event);
     if (entry === null) return;
     if (state.ui.mode === "shades") apply({ type: "takeShades", entry });
@@ -35,7 +41,10 @@ export function attachSheet(editor) {
   });
   sheet.addEventListener("dblclick", (event) => {
     const entry = swatchUnder(event);
-    if (entry === null || state.ui.mode === "shades" || pointerType === "touch") return;
+    if (entry === null || state.ui.mode === "shades" || pointerType === "touch" ||
+        event.altKey) {
+      return;
+    }
     apply({ type: "select", how: "row", entry, adding: adds(event) });
   });
 }

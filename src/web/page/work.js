@@ -18,6 +18,7 @@ export function workOf(givenFiles, opened, id) {
     at: 0,
     versions: [],
     choices: [],
+    locked: [], // entries no change may touch, in increasing order
   };
 }
 
