@@ -7,7 +7,7 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { env, need, sample } from "./shared.mjs";
+import { env, native, need, sample } from "./shared.mjs";
 
 let chromium = null;
 try {
@@ -158,6 +158,16 @@ export function assertSameBytes(got, expected, message) {
   while (first < length && got[first] === expected[first]) first += 1;
   assert.fail(`${message}: ${got?.length ?? "no"} bytes, not ${expected?.length ?? "no"}; ` +
     `the first difference at byte ${first}`);
+}
+
+// The downloads are what counterpal makes of the sheet offered and the prototype.
+export async function assertDownloadsAgree(page, prototype = sample.prototype) {
+  const counter = await download(page, COUNTER_LINK);
+  const sheet = await download(page, SHEET_LINK);
+  const console = native([{ name: "swatch_NEW.bmp", bytes: sheet.bytes }, prototype]);
+  assert.equal(console.code, 0, console.lines.join("\n"));
+  assertSameBytes(counter.bytes, console.output, "counterpal's counter");
+  return counter.bytes;
 }
 
 export function assertNothingLeft(seen, url) {

@@ -317,6 +317,9 @@ test("versions are kept, compared, downloaded whole and made current", async (t)
     await showPanel(page, "Versions");
     await page.waitForSelector(".version");
     assert.equal(await page.inputValue('[aria-label="Name of version 1"]'), "Red team");
+    // Its files made anew beside the current blue: still the version's own.
+    assert.deepEqual(unzipped((await linkBytes(page, ".version a")).bytes), redFiles,
+      "the version's files, made again after a restore");
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });

@@ -11,8 +11,8 @@ import { join } from "node:path";
 import test from "node:test";
 
 import {
-  assertNothingLeft, assertSameBytes, canvasPixels, cellColours, COUNTER_LINK, download,
-  fileEntries, givePair, linkBytes, open, pick, pixelAt, ready, selectedEntries, SHEET_LINK,
+  assertDownloadsAgree, assertNothingLeft, assertSameBytes, canvasPixels, cellColours,
+  COUNTER_LINK, fileEntries, givePair, linkBytes, open, pick, pixelAt, ready, selectedEntries, SHEET_LINK,
   withBrowser,
 } from "./browser.mjs";
 import { deuteranope, distance, hex, lightness } from "./colour_oracle.mjs";
@@ -34,15 +34,6 @@ async function tableAfter(page) {
   return cellColours(page, "palette-after");
 }
 
-// The downloads are what counterpal makes of the sheet offered and the prototype.
-async function assertDownloadsAgree(page) {
-  const counter = await download(page, COUNTER_LINK);
-  const sheet = await download(page, SHEET_LINK);
-  const console = native([{ name: "swatch_NEW.bmp", bytes: sheet.bytes }, sample.prototype]);
-  assert.equal(console.code, 0, console.lines.join("\n"));
-  assertSameBytes(counter.bytes, console.output, "counterpal's counter");
-  return counter.bytes;
-}
 
 // Entries in order of their lightness, darkest first; equals keep their order.
 function byLightness(table, entries) {

@@ -83,6 +83,17 @@ test("parts, ranges, toggles, similar colours and taps that add", async (t) => {
     assert.deepEqual(await page.$$eval('#palette-after [aria-selected="true"]',
       (cells) => cells.map((c) => Number(c.dataset.entry))), [...uniformEntries, 150],
     "selected cells say so");
+    // The part at the pixel double-clicked, column and row as they are: at column 30, row 12 the
+    // envelope (entry 172), where column 12, row 30 would be the uniform.
+    assert.deepEqual([entries[12][30], entries[30][12]], [172, 67]);
+    await doubleClick({ column: 30, row: 12 });
+    const envelope = await selectedEntries(page);
+    assert.ok(envelope.includes(172) && !envelope.includes(67), `the envelope: ${envelope}`);
+    // A cell no longer selected says so to a screen reader too.
+    await page.click(cell(2));
+    await page.click(cell(3));
+    assert.deepEqual(await page.$$eval('#palette-after [aria-selected="true"]',
+      (cells) => cells.map((c) => Number(c.dataset.entry))), [3]);
     // Similar colours: from one shade of the uniform, its alike neighbours in the table.
     await page.click(cell(40));
     await page.getByRole("button", { name: "Select similar colours" }).click();

@@ -1,0 +1,169 @@
+// The palette editor's tools, as a person uses them on the workbench: the eyedropper (Alt+click
+// on any picture or choice, a button on a touch screen), copy and paste through the browser's
+// own clipboard, and entries locked against every change and kept with the work.
+import assert from "node:assert/strict";
+import test from "node:test";
+
+import {
+  assertDownloadsAgree, assertNothingLeft, cellColours, colourTable, filePixels, givePair, open, pixelAt, ready,
+  selectedEntries, showPanel, withBrowser,
+} from "./browser.mjs";
+import { hex } from "./colour_oracle.mjs";
+import { sample } from "./shared.mjs";
+import { entries, TRIM, UNIFORM } from "./task.mjs";
+
+const LAPTOP = { width: 1280, height: 800 };
+const PHONE = { width: 390, height: 844 };
+const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
+const trimColour = async (page) => (await cellColours(page, "palette-after"))[150];
+
+test("Alt+click picks a colour from the counters and the sheet for the selection", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP);
+    await givePair(page);
+    const given = await cellColours(page, "palette-after");
+    const click = async (canvas, pixel, modifiers = []) => {
+      const [x, y] = await pixelAt(page, canvas, pixel);
+      for (const key of modifiers) await page.keyboard.down(key);
+      await page.mouse.click(x, y);
+      for (const key of modifiers) await page.keyboard.up(key);
+    };
+    await click("#after", TRIM);
+    assert.deepEqual(await selectedEntries(page), [150]);
+    // From the counter before, in the prototype's own colours: the uniform's pixel there,
+    // exactly; the selection stays.
+    await click("#before", UNIFORM, ["Alt"]);
+    assert.deepEqual(await selectedEntries(page), [150], "a pick selects nothing");
+    assert.deepEqual(await trimColour(page),
+      colourTable(sample.prototype.bytes)[entries[UNIFORM.row][UNIFORM.column]]);
+    assert.notDeepEqual(await trimColour(page), given[150]);
+    // From the sheet, where no swatch stands: its own pixel.
+    await showPanel(page, "Before and sheet");
+    // The sheet stands below the workbench: the artist scrolls down to it.
+    await page.mouse.wheel(0, 400);
+    await page.waitForFunction(() => window.scrollY > 0);
+    await click("#sheet", { column: 63, row: 0 }, ["Alt"]);
+    const sheetPixel = filePixels(sample.sheet.bytes)[0][63];
+    assert.deepEqual(await trimColour(page), sheetPixel, "the sheet's own pixel");
+    // Alt+click on the new counter picks there too, and takes no part.
+    await click("#after", { column: 30, row: 12 }, ["Alt"]);
+    assert.deepEqual(await selectedEntries(page), [150]);
+    await assertDownloadsAgree(page);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("on a touch screen the Eyedropper makes the next tap pick", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], PHONE,
+      { hasTouch: true, isMobile: true });
+    await givePair(page);
+    const given = await cellColours(page, "palette-after");
+    const tapPixel = async (pixel) => {
+      const [x, y] = await pixelAt(page, "#after", pixel);
+      await page.touchscreen.tap(x, y);
+    };
+    await tapPixel(TRIM);
+    assert.deepEqual(await selectedEntries(page), [150]);
+    const eyedropper = page.getByRole("button", { name: "Eyedropper" });
+    const box = await eyedropper.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    assert.equal(await eyedropper.getAttribute("aria-pressed"), "true");
+    await tapPixel(UNIFORM);
+    assert.equal(await eyedropper.getAttribute("aria-pressed"), "false", "one pick, then off");
+    assert.deepEqual(await selectedEntries(page), [150], "the tap picked, it did not select");
+    assert.deepEqual(await trimColour(page), given[entries[UNIFORM.row][UNIFORM.column]],
+      "the uniform's colour under the finger");
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("Ctrl+C copies the selection's colours as hex lines; Ctrl+V gives copied colours to another", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP, {
+      permissions: ["clipboard-read", "clipboard-write"] });
+    await givePair(page);
+    const given = await cellColours(page, "palette-after");
+    const row = (first) => Array.from({ length: 14 }, (_, i) => first + i);
+    // The row of entries 16-29, copied from the table with the keys.
+    await page.dblclick(cell(16));
+    await page.keyboard.press("Control+C");
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, row(16).map((entry) => hex(given[entry])).join("\n") + "\n");
+    // Pasted onto the row of 30-43: as many colours as entries, each to its entry in order.
+    await page.dblclick(cell(30));
+    await page.keyboard.press("Control+V");
+    let table = await cellColours(page, "palette-after");
+    assert.deepEqual(row(30).map((e) => table[e]), row(16).map((e) => given[e]));
+    // A palette site's list, copied as text from a field: three colours for the trim and two
+    // more entries, then two colours for a row of fourteen, taken as its shades.
+    await page.evaluate(() => navigator.clipboard.writeText("#ff0000, 00ff00\n0x0000ff"));
+    await page.click(cell(150));
+    await page.click(cell(151), { modifiers: ["Control"] });
+    await page.click(cell(152), { modifiers: ["Control"] });
+    await page.keyboard.press("Control+V");
+    table = await cellColours(page, "palette-after");
+    assert.deepEqual([150, 151, 152].map((e) => table[e]), [[255, 0, 0], [0, 255, 0], [0, 0, 255]]);
+    await page.evaluate(() => navigator.clipboard.writeText("#000000\n#ffffff"));
+    await page.dblclick(cell(44));
+    await page.keyboard.press("Control+V");
+    table = await cellColours(page, "palette-after");
+    const shades = new Set(row(44).map((e) => hex(table[e])));
+    assert.ok(shades.has("#000000") && shades.has("#ffffff") && shades.size > 2,
+      `the row's shades spread from black to white: ${[...shades]}`);
+    // Text pasted into a field stays the field's.
+    await page.click("#colour-text");
+    await page.keyboard.press("Control+V");
+    assert.match(await page.inputValue("#colour-text"), /^#000000\s?#ffffff$/);
+    await assertDownloadsAgree(page);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("locked entries stay through a colour, a fit and a paste, are marked, and are kept", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP, {
+      permissions: ["clipboard-read", "clipboard-write"] });
+    await givePair(page);
+    const given = await cellColours(page, "palette-after");
+    await page.click(cell(40));
+    await page.click(cell(41), { modifiers: ["Control"] });
+    const lock = page.getByRole("button", { name: "Lock" });
+    await lock.click();
+    assert.equal(await lock.getAttribute("aria-pressed"), "true");
+    assert.deepEqual(await page.$$eval("#palette-after [data-locked]",
+      (cells) => cells.map((c) => Number(c.dataset.entry))), [40, 41]);
+    // The whole row of 30-43 given a colour: all but the locked two change.
+    await page.dblclick(cell(30));
+    assert.equal(await lock.getAttribute("aria-pressed"), "false", "not all of the row is locked");
+    await page.fill("#colour-text", "#c01010");
+    await page.press("#colour-text", "Enter");
+    assert.match(await page.textContent("#selection"), /2 locked entries stay as they are/);
+    // Pasted over the row, and fitted: the same.
+    await page.evaluate(() => navigator.clipboard.writeText("#102030\n#405060"));
+    await page.click(cell(30));
+    await page.dblclick(cell(30));
+    await page.keyboard.press("Control+V");
+    let table = await cellColours(page, "palette-after");
+    assert.deepEqual([table[40], table[41]], [given[40], given[41]]);
+    assert.notDeepEqual(table[39], given[39]);
+    // Kept with the work.
+    await page.waitForFunction(() => document.body.dataset.savedSteps === "3");
+    await page.reload();
+    await page.getByRole("button", { name: "Restore" }).first().click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.deepEqual(await page.$$eval("#palette-after [data-locked]",
+      (cells) => cells.map((c) => Number(c.dataset.entry))), [40, 41]);
+    table = await cellColours(page, "palette-after");
+    assert.deepEqual([table[40], table[41]], [given[40], given[41]]);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
