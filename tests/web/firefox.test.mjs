@@ -246,13 +246,23 @@ test("a ramp, a fit to the artist's choices and a view of colour vision", async 
     writeFileSync(join(folder, "five.gpl"), gpl);
     await (await page.$("#files")).uploadFile(join(folder, "five.gpl"));
     await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 5);
-    await page.click("#fit-choices");
+    await page.click("#fit-nearest");
     const fitted = await cellColours(page, "palette-after");
     for (const entry of row) {
       const nearest = choices.reduce((best, c) =>
         distance(ramped[entry], c) < distance(ramped[entry], best) ? c : best);
       assert.deepEqual(fitted[entry], nearest, `entry ${entry} fitted`);
     }
+    // The fit that keeps the shading: darker stays no lighter, more of the choices serve.
+    await page.click("#undo");
+    await page.click("#fit-choices");
+    const inOrder = await cellColours(page, "palette-after");
+    for (let i = 1; i < 14; i += 1) {
+      assert.ok(lightness(inOrder[ranked[i]]) >= lightness(inOrder[ranked[i - 1]]), `order at ${i}`);
+    }
+    const used = (table) => new Set(row.map((entry) => table[entry].join())).size;
+    assert.ok(used(inOrder) > used(fitted), `${used(inOrder)} colours, not ${used(fitted)}`);
+    assert.match(await text(page, "#adjusted"), /^Fitted: 14 shades \u2192 \d colours of five\.gpl\.$/);
     const counter = (await linkBytes(page, "#download-counter")).bytes;
     const sheet = (await linkBytes(page, "#download-sheet")).bytes;
     assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
@@ -310,6 +320,46 @@ test("a part selected by a double-click takes a colour, and counterpal agrees", 
 // The workbench's task as a person does it in Firefox: a double-click on the uniform, a click in
 // the colour field, a double-click on the trim, a click in the field, the colours typed; the page
 // never scrolls and the counter never moves.
+test("Alt+click picks a colour, and colours copied from one row paste onto another", async (t) => {
+  if (!ready(t)) return;
+  await withFirefox(t, async (browser, folder) => {
+    const { page, messages } = await open(browser);
+    await pick(page, folder, [sample.sheet, sample.prototype]);
+    const given = await cellColours(page, "palette-after");
+    const place = await page.$eval("#before", (element) => {
+      const box = element.getBoundingClientRect();
+      return { left: box.left + element.clientLeft, top: box.top + element.clientTop,
+        width: element.clientWidth, height: element.clientHeight };
+    });
+    await page.click('#palette-after [data-entry="150"]');
+    await page.keyboard.down("Alt");
+    await page.mouse.click(place.left + 2.5 * (place.width / 64), place.top + 2.5 * (place.height / 34));
+    await page.keyboard.up("Alt");
+    const prototype = colourTable(sample.prototype.bytes);
+    const entries = fileEntries(sample.prototype.bytes);
+    assert.deepEqual((await cellColours(page, "palette-after"))[150], prototype[entries[2][2]],
+      "the trim takes the colour of the prototype's pixel");
+
+    const row = (first) => Array.from({ length: 14 }, (_, i) => first + i);
+    await page.click('#palette-after [data-entry="16"]', { count: 2 });
+    await page.keyboard.down("Control");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+    await page.click('#palette-after [data-entry="30"]', { count: 2 });
+    await page.keyboard.down("Control");
+    await page.keyboard.press("v");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() => document.querySelectorAll("#history li").length === 3);
+    const pasted = await cellColours(page, "palette-after");
+    assert.deepEqual(row(30).map((e) => pasted[e]), row(16).map((e) => given[e]));
+    const counter = (await linkBytes(page, "#download-counter")).bytes;
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    assertSameBytes(native([{ name: "swatch_NEW.bmp", bytes: sheet }, sample.prototype]).output,
+      counter, "counterpal gives the counter offered");
+    assert.deepEqual(messages, [], "no error or warning");
+  });
+});
+
 test("the uniform dark blue and the trim gold with four pointer actions and no scroll", async (t) => {
   if (!ready(t)) return;
   await withFirefox(t, async (browser, folder) => {
