@@ -97,7 +97,8 @@ std::vector<std::pair<std::size_t, std::size_t>> touchingPairs(const EntryPictur
   };
   for (std::size_t pixel = 0; pixel < pixelCount; ++pixel) {
     const auto column = pixel % static_cast<std::size_t>(picture.width);
-    if (column + 1 < static_cast<std::size_t>(picture.width)) meet(partOf[pixel], partOf[pixel + 1]);
+    if (column + 1 < static_cast<std::size_t>(picture.width))
+      meet(partOf[pixel], partOf[pixel + 1]);
     const std::size_t below = pixel + static_cast<std::size_t>(picture.width);
     if (below < pixelCount) meet(partOf[pixel], partOf[below]);
   }

@@ -52,8 +52,7 @@ std::vector<Rgb> byDistinct(std::span<const Rgb> colours, const Make& make) {
   return out;
 }
 
-std::vector<Rgb> rampDistinct(std::span<const Rgb> colours, Rgb dark, Rgb light,
-                              double hueShift) {
+std::vector<Rgb> rampDistinct(std::span<const Rgb> colours, Rgb dark, Rgb light, double hueShift) {
   const std::vector<std::size_t> order = lightnessOrder(colours);
   const Lab from = labOf(dark);
   const Lab to = labOf(light);
@@ -121,7 +120,8 @@ std::vector<std::size_t> placesInOrder(const std::vector<Lab>& shades,
 std::vector<Rgb> fitDistinctInOrder(std::span<const Rgb> colours, std::span<const Rgb> choices) {
   std::vector<Rgb> ranked;
   const Distinct distinct = distinctOf(choices);
-  for (const std::size_t at : lightnessOrder(distinct.values)) ranked.push_back(distinct.values[at]);
+  for (const std::size_t at : lightnessOrder(distinct.values))
+    ranked.push_back(distinct.values[at]);
   std::vector<Lab> choiceLabs;
   for (const Rgb choice : ranked) choiceLabs.push_back(labOf(choice));
   const std::vector<std::size_t> order = lightnessOrder(colours);
@@ -142,9 +142,8 @@ std::vector<Rgb> ramp(std::span<const Rgb> colours, Rgb dark, Rgb light, double 
 
 std::vector<Rgb> takeShades(std::span<const Rgb> colours, std::span<const Rgb> shades) {
   if (shades.empty()) return {colours.begin(), colours.end()};
-  return byDistinct(colours, [&](std::span<const Rgb> distinct) {
-    return takeDistinctShades(distinct, shades);
-  });
+  return byDistinct(
+      colours, [&](std::span<const Rgb> distinct) { return takeDistinctShades(distinct, shades); });
 }
 
 std::vector<Rgb> fitInOrder(std::span<const Rgb> colours, std::span<const Rgb> choices) {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 #include <span>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "colour/test_colours.h"
@@ -109,8 +109,8 @@ std::size_t distinctIn(const std::vector<Rgb>& colours) {
 TEST(Ramp, GivesEntriesOfOneColourOneColour) {
   // Two entries of one green among three others: four shades before, four after, in a ramp and
   // in shades taken from another part.
-  const std::vector<Rgb> entries{{90, 100, 60}, {60, 70, 40}, {90, 100, 60}, {120, 130, 80},
-                                 {30, 40, 20}};
+  const std::vector<Rgb> entries{
+      {90, 100, 60}, {60, 70, 40}, {90, 100, 60}, {120, 130, 80}, {30, 40, 20}};
   const std::vector<Rgb> ramped = ramp(entries, {26, 16, 56}, {200, 190, 250});
   const std::vector<Rgb> taken = takeShades(entries, std::vector<Rgb>{{80, 10, 10}, {200, 40, 40}});
   for (const auto& made : {ramped, taken}) {
@@ -178,8 +178,10 @@ TEST(FitToChoices, EachColourTakesTheNearestChoiceInOkLab) {
 // A 32-colour palette as games ship them: ramps of a few hues and greys.
 std::vector<Rgb> palette32() {
   std::vector<Rgb> palette;
-  const Rgb ends[][2] = {{{20, 40, 20}, {170, 220, 120}},  {{50, 30, 20}, {220, 170, 120}},
-                         {{20, 20, 60}, {140, 170, 250}},  {{60, 10, 10}, {250, 120, 100}},
+  const Rgb ends[][2] = {{{20, 40, 20}, {170, 220, 120}},
+                         {{50, 30, 20}, {220, 170, 120}},
+                         {{20, 20, 60}, {140, 170, 250}},
+                         {{60, 10, 10}, {250, 120, 100}},
                          {{0, 0, 0}, {255, 255, 255}}};
   for (const auto& [dark, light] : ends) {
     std::vector<Rgb> steps;
@@ -221,19 +223,25 @@ TEST(FitInOrder, SharesAChoiceOnlyWhereTheChoicesRunOut) {
     std::vector<Rgb> expected;
   } cases[] = {
       {"no choices: as they were", {{1, 2, 3}}, {}, {{1, 2, 3}}},
-      {"one choice: all of it", {{10, 10, 10}, {200, 200, 200}}, {{90, 0, 0}},
+      {"one choice: all of it",
+       {{10, 10, 10}, {200, 200, 200}},
+       {{90, 0, 0}},
        {{90, 0, 0}, {90, 0, 0}}},
       {"two shades nearest one grey, the next close by: each its own",
-       {{104, 104, 104}, {106, 106, 106}}, {{105, 105, 105}, {112, 112, 112}},
+       {{104, 104, 104}, {106, 106, 106}},
+       {{105, 105, 105}, {112, 112, 112}},
        {{105, 105, 105}, {112, 112, 112}}},
       {"two shades nearest one grey, the others far: they share it",
-       {{100, 100, 100}, {110, 110, 110}}, {{0, 0, 0}, {105, 105, 105}, {255, 255, 255}},
+       {{100, 100, 100}, {110, 110, 110}},
+       {{0, 0, 0}, {105, 105, 105}, {255, 255, 255}},
        {{105, 105, 105}, {105, 105, 105}}},
-      {"equal colours: one choice", {{60, 60, 60}, {200, 200, 200}, {60, 60, 60}},
+      {"equal colours: one choice",
+       {{60, 60, 60}, {200, 200, 200}, {60, 60, 60}},
        {{55, 55, 55}, {90, 90, 90}, {210, 210, 210}},
        {{55, 55, 55}, {210, 210, 210}, {55, 55, 55}}},
       {"the choices' order in the file does not matter",
-       {{200, 200, 200}, {20, 20, 20}}, {{250, 250, 250}, {10, 10, 10}},
+       {{200, 200, 200}, {20, 20, 20}},
+       {{250, 250, 250}, {10, 10, 10}},
        {{250, 250, 250}, {10, 10, 10}}},
   };
   for (const auto& c : cases) {

@@ -392,8 +392,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_fit(const std::uint8_t* table, const std::
   Reply reply;
   colours(reply, "table", edited);
   return reply
-      .integer("shades", static_cast<long long>(
-                             colour::shadesIn(colour::coloursOf(tableAt(table), fitting))))
+      .integer("shades",
+               static_cast<long long>(colour::shadesIn(colour::coloursOf(tableAt(table), fitting))))
       .integer("colours",
                static_cast<long long>(colour::shadesIn(colour::coloursOf(edited, fitting))))
       .release();
@@ -429,8 +429,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_seen(const char* viewName, const std::uint
   return web::colours(reply, "colours", seen).release();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_parts_alike(const char* viewName,
-                                                  const std::uint8_t* pixels,
+EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_parts_alike(const char* viewName, const std::uint8_t* pixels,
                                                   const std::uint8_t* table, double alike) {
   const ColourTable colours = tableAt(table);
   const std::optional<colour::View> view = colour::viewNamed(viewName);
@@ -446,8 +445,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_parts_alike(const char* viewName,
       item.integers("entries", each.entries)
           .integer("column", first % layout::kWidth)
           .integer("row", first / layout::kWidth);
-      colourField(item, "colour",
-                  colour::factsOf(colour::coloursOf(colours, each.entries)).colour);
+      colourField(item, "colour", colour::factsOf(colour::coloursOf(colours, each.entries)).colour);
     };
   };
   Reply reply;
