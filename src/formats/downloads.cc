@@ -1,11 +1,14 @@
 #include "formats/downloads.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "counter/check.h"
 #include "counter/extract.h"
 #include "counter/transfer.h"
+#include "formats/picture.h"
 #include "outputs.h"
 
 namespace counterpal {
@@ -20,7 +23,46 @@ std::string baseName() {
   return std::string(kOutputName.substr(0, kOutputName.find('.')));
 }
 
+// `name`, or where it was taken already "name (2)" before its extension, and so on.
+std::string unusedName(const std::string& name, const std::vector<zip::File>& taken) {
+  const auto isTaken = [&](const std::string& candidate) {
+    for (const zip::File& file : taken) {
+      if (file.name == candidate) return true;
+    }
+    return false;
+  };
+  const std::size_t dot = std::min(name.rfind('.'), name.size());
+  std::string candidate = name;
+  for (int n = 2; isTaken(candidate); ++n) {
+    candidate = name.substr(0, dot) + " (" + std::to_string(n) + ")" + name.substr(dot);
+  }
+  return candidate;
+}
+
 }  // namespace
+
+OtherCounters otherCountersOf(ByteView sheet, std::span<const NamedInput> counters) {
+  OtherCounters made;
+  std::vector<zip::File> files;
+  for (const NamedInput& given : counters) {
+    OtherCounter other;
+    other.name = std::string(given.name);
+    const Transfer run = transferOf(ByteBuffer(sheet.begin(), sheet.end()),
+                                    ByteBuffer(given.bytes.begin(), given.bytes.end()));
+    if (run.failure) {
+      const NamedInput inputs[] = {{"swatch_NEW.bmp", sheet}, given};
+      other.finding = findingOf(*run.failure, inputs);
+    } else {
+      other.counter = run.output;
+      other.table = colourTableOf(run.output, run.prototypeLayout);
+      if (const auto entries = picture::entriesOf(given.bytes)) other.entries = *entries;
+      files.push_back({unusedName(other.name, files), run.output});
+    }
+    made.counters.push_back(std::move(other));
+  }
+  made.zip = zip::stored(files);
+  return made;
+}
 
 std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table,
                                      std::span<const std::string> entryNames) {

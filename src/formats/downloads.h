@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bytes.h"
+#include "counter/findings.h"
 #include "counter/table.h"
 #include "formats/palette_files.h"
 #include "formats/zip.h"
@@ -30,5 +31,23 @@ struct Downloads {
 // not one counterpal takes. `entryNames` name the colours in the GIMP palette (see palette::write).
 std::optional<Downloads> downloadsOf(ByteView prototype, ByteView sheet, const ColourTable& table,
                                      std::span<const std::string> entryNames = {});
+
+// Another counter of the game recoloured by the sheet offered: what counterpal makes of the sheet
+// and it, or why it is not a counter counterpal takes.
+struct OtherCounter {
+  std::string name;       // the file's name
+  std::string finding;    // why it was refused; empty when made
+  ByteBuffer counter;     // counter_NEW.bmp as counterpal makes it of the sheet and this counter
+  ColourTable table{};    // its colours then
+  ByteBuffer entries;     // each pixel's entry, rows from the top; empty when not drawn
+};
+
+// Each counter of `counters` as counterpal makes it from `sheet`, and all those made in one .zip,
+// each under its own name (a name given twice numbered).
+struct OtherCounters {
+  std::vector<OtherCounter> counters;
+  ByteBuffer zip;
+};
+OtherCounters otherCountersOf(ByteView sheet, std::span<const NamedInput> counters);
 
 }  // namespace counterpal

@@ -74,5 +74,31 @@ TEST(Downloads, AreNoneForAPrototypeCounterpalRefuses) {
   EXPECT_FALSE(downloadsOf(tellTaleSheet(), {}, gold()).has_value());
 }
 
+// The game's other counters, made as counterpal makes each of them from the sheet offered; one
+// that is no counter named and refused, the others made all the same.
+TEST(Downloads, MakeTheGamesOtherCountersFromTheSheetOffered) {
+  const ByteBuffer sheet = downloadsOf(numberedPrototype(), {}, gold())->sheet.bytes;
+  // Another counter: its own colour for entry 1, which the sheet does not carry.
+  const ByteBuffer other =
+      testing::withByte(numberedPrototype(), testing::paletteEntryOffset(1), 0x11);
+  const ByteBuffer notCounter = testing::cutTo(numberedPrototype(), 600);
+  const ByteBuffer prototype = numberedPrototype();
+  const NamedInput given[] = {
+      {"tank.bmp", other}, {"notes.bmp", notCounter}, {"tank.bmp", prototype}};
+  const OtherCounters made = otherCountersOf(sheet, given);
+  ASSERT_EQ(3u, made.counters.size());
+  EXPECT_EQ(transferOf(sheet, other).output, made.counters[0].counter);
+  EXPECT_EQ(transferOf(sheet, prototype).output, made.counters[2].counter);
+  EXPECT_EQ("", made.counters[0].finding);
+  EXPECT_EQ((colour::Rgb{0xd4, 0xaf, 0x37}), made.counters[0].table[40]) << "a carried entry";
+  EXPECT_EQ(0x11, made.counters[0].table[1].blue) << "its own, not carried";
+  EXPECT_EQ(64u * 34u, made.counters[0].entries.size());
+  EXPECT_TRUE(made.counters[1].counter.empty());
+  EXPECT_TRUE(made.counters[1].finding.starts_with("notes.bmp")) << made.counters[1].finding;
+  const std::vector<zip::File> files{{"tank.bmp", made.counters[0].counter},
+                                     {"tank (2).bmp", made.counters[2].counter}};
+  EXPECT_EQ(zip::stored(files), made.zip);
+}
+
 }  // namespace
 }  // namespace counterpal

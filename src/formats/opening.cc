@@ -208,8 +208,12 @@ Opening twoEightBitFiles(std::span<const NamedInput> files, Answer answer) {
   const bool identical = std::equal(files[0].bytes.begin(), files[0].bytes.end(),
                                     files[1].bytes.begin(), files[1].bytes.end());
   if (identical || answer == Answer::kBothPrototypes) {
-    return refusal(twoPrototypesFinding(files[0].name, files[1].name, identical),
-                   linesOf(consoleRun(files)));
+    Opening refused = refusal(twoPrototypesFinding(files[0].name, files[1].name, identical),
+                              linesOf(consoleRun(files)));
+    for (std::size_t at = 0; at < (identical ? 1 : files.size()); ++at) {
+      if (!extractionOf(files[at].bytes).failure) refused.alone.push_back(at);
+    }
+    return refused;
   }
   if (answer == Answer::kFirstIsTheSheet) return savedSheet(files, 0);
   if (answer == Answer::kSecondIsTheSheet) return savedSheet(files, 1);

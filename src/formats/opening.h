@@ -50,6 +50,9 @@ struct Opening {
   std::string note;
   ProgressLines lines;
   std::vector<Choices> choices;
+  // Refused: the files given that are each a prototype to recolour alone (two prototypes given
+  // together), to offer beside the refusal.
+  std::vector<std::size_t> alone;
   // A counter to recolour:
   Start start = Start::kPair;
   std::size_t prototypeAt = 0;  // which file is the prototype

@@ -170,6 +170,17 @@ TEST(Opening, GivesTheConsolesLines) {
   EXPECT_EQ(20u, opened({{"all.gpl", gimpPalette(256)}, kPrototype}).lines.size());
 }
 
+// Two prototypes refused together: each that is a counter on its own is offered to recolour.
+TEST(Opening, OffersEachOfTwoPrototypesToRecolourAlone) {
+  const File other8{"painted.bmp", eightBitSheet()};
+  EXPECT_EQ((std::vector<std::size_t>{0, 1}),
+            opened({other8, kPrototype}, Answer::kBothPrototypes).alone);
+  EXPECT_EQ((std::vector<std::size_t>{0}), opened({kPrototype, kPrototype}).alone)
+      << "one file given twice: once";
+  EXPECT_TRUE(opened({kSheet, kSheet}).alone.empty());
+  EXPECT_TRUE(opened({kSheet, kPrototype}).alone.empty()) << "a pair: no refusal";
+}
+
 TEST(Opening, GivesWhatThePageShowsAndOffers) {
   const ByteBuffer newCounter = transferOf(kSheet.bytes, kPrototype.bytes).output;
   const Opening pair = opened({kSheet, kPrototype});

@@ -16,7 +16,8 @@
 //       What the page opens of them, as the console programs take them; `answer` the artist's
 //       answer to an earlier question (0 none, 1 the first is the sheet, 2 the second, 3 both are
 //       prototypes). {outcome: "refused" | "question" | "choices" | "counter", finding, note,
-//       lines, choices: [{from, colours, names}], and for a counter: start ("pair", "alone",
+//       lines, choices: [{from, colours, names}], alone (refused: the files that are each a
+//       prototype to recolour alone), and for a counter: start ("pair", "alone",
 //       "palette"), prototypeAt, otherAt, sheet, sheetPixels, entries, unshown, before, table}
 //   cp_unread(name, size)  {finding} for a file the page did not read: larger than largestFile
 //                   (its size), or one the browser could not read to its end (size -1)
@@ -24,6 +25,11 @@
 //       A palette file (a pack of its name and bytes) dropped on the counter being recoloured,
 //       whose colours are `table`: {finding} when it is no palette; {choices} for colours to
 //       choose from; {table, note} for a whole colour table laid into the entries the sheet carries
+//
+// The game's other counters:
+//   cp_other_counters(sheet, sheetSize, files, size)
+//       {counters: [{name, finding, counter, table, entries}], zip}: each counter of `files` as
+//       counterpal makes it from `sheet` (swatch_NEW.bmp as offered), or why it was refused
 //
 // A table being edited:
 //   cp_downloads(prototype, size, sheet, sheetSize, table, choices, choiceCount, names, namesSize)
@@ -207,6 +213,7 @@ void openingFields(Reply& reply, const opening::Opening& opened) {
       .text("note", opened.note)
       .texts("lines", opened.lines);
   choicesField(reply, opened.choices);
+  reply.integers("alone", asInts(opened.alone));
   if (opened.outcome != opening::Outcome::kCounter) return;
   reply.text("start", nameOf(kStarts, opened.start))
       .integer("prototypeAt", static_cast<long long>(opened.prototypeAt))
@@ -304,6 +311,22 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_downloads(const std::uint8_t* prototype, s
     item.text("name", files[i]->name).bytes("bytes", files[i]->bytes);
   });
   return reply.bytes("zip", made->zip).release();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_other_counters(const std::uint8_t* sheet,
+                                                     std::size_t sheetSize,
+                                                     const std::uint8_t* pack, std::size_t size) {
+  const OtherCounters made = otherCountersOf(ByteView(sheet, sheetSize), filesOf(pack, size));
+  Reply reply;
+  reply.list("counters", made.counters.size(), [&](Reply& item, std::size_t i) {
+    const OtherCounter& other = made.counters[i];
+    item.text("name", other.name)
+        .text("finding", other.finding)
+        .bytes("counter", other.counter)
+        .bytes("entries", other.entries);
+    colours(item, "table", other.table);
+  });
+  return reply.bytes("zip", made.zip).release();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_facts(const std::uint8_t* table, const std::uint8_t* entries,

@@ -245,7 +245,7 @@ test("a ramp, a fit to the artist's choices and a view of colour vision", async 
       choices.map((c) => c.join(" ")).join("\n") + "\n");
     writeFileSync(join(folder, "five.gpl"), gpl);
     await (await page.$("#files")).uploadFile(join(folder, "five.gpl"));
-    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 5);
+    await page.waitForFunction(() => document.querySelectorAll("#choices button[data-colour]").length === 5);
     await page.click("#fit-nearest");
     const fitted = await cellColours(page, "palette-after");
     for (const entry of row) {

@@ -3,7 +3,6 @@
 // refused and said; the history as a list to go back to; versions kept, compared, downloaded and
 // made current; everything in one .zip; and answers that do not mislead.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -15,7 +14,7 @@ import {
   filePixels, givePair, keepBlobs, linkBytes, open, pick, ready, SHEET_LINK, showPanel,
   withBrowser,
 } from "./browser.mjs";
-import { env, native, sample, withBytes } from "./shared.mjs";
+import { env, native, sample, unzipped, withBytes } from "./shared.mjs";
 
 const cell = (entry) => `#palette-after [data-entry="${entry}"]`;
 
@@ -248,23 +247,6 @@ test("quick changes are kept to the last, and a download taken at once carries t
   });
 });
 
-// The files of a .zip, read by Python's zipfile: { name: bytes }.
-function unzipped(bytes) {
-  const folder = mkdtempSync(join(tmpdir(), "counterpal-zip-"));
-  try {
-    writeFileSync(join(folder, "a.zip"), bytes);
-    const run = spawnSync(env.python, ["-c", `import zipfile, sys, json, base64
-z = zipfile.ZipFile(sys.argv[1])
-assert z.testzip() is None
-print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))`,
-    join(folder, "a.zip")], { encoding: "utf8" });
-    assert.equal(run.status, 0, run.stderr);
-    return Object.fromEntries(Object.entries(JSON.parse(run.stdout))
-      .map(([name, text]) => [name, Buffer.from(text, "base64")]));
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
 
 test("versions are kept, compared, downloaded whole and made current", async (t) => {
   if (!ready(t)) return;
@@ -605,7 +587,7 @@ test("a work kept by the page of 2026-12-13 is restored whole", async (t) => {
     assert.deepEqual(await cellColours(page, "palette-after"), table(record.history[1].table));
     await showPanel(page, "Versions");
     assert.equal(await page.inputValue('[aria-label="Name of version 1"]'), "Red team");
-    assert.deepEqual(await page.$$eval("#choices button", (b) => b.map((x) => x.title)),
+    assert.deepEqual(await page.$$eval("#choices button[data-colour]", (b) => b.map((x) => x.title)),
       ["Team red (#c81e28)", "Team blue (#1428c8)", "Gold (#e6c83c)"]);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();

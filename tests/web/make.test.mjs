@@ -168,6 +168,9 @@ function nearest(colour, choices) {
     distance(colour, choice) < distance(colour, best) ? choice : best, choices[0]);
 }
 
+const choiceHeadings = (page) => page.$$eval("#choices h3",
+  (headings) => headings.map((h) => h.firstChild.textContent));
+
 async function choiceColours(page) {
   return page.$$eval("#choices button[data-colour]", (buttons) =>
     buttons.map((b) => ({ colour: b.dataset.colour, label: b.getAttribute("aria-label"),
@@ -186,7 +189,8 @@ test("the artist's own palettes of any size are choices, and a selection fits th
   const byHand = paletteFiles(many, "many").hex;
 
   await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const { page, seen, context } = await open(browser, origins["from disk"],
+      { width: 1280, height: 800 });
     // Alone: kept for the counter to come.
     await pick(page, [byHand]);
     await page.waitForSelector("#progress:not([hidden])");
@@ -195,9 +199,13 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     await givePair(page);
     assert.equal((await choiceColours(page)).length, 1024, "they stay when files are given");
 
-    // Dropped on the counter: GIMP's own palette of 8, names as text.
+    // Dropped on the counter: GIMP's own palette of 8 beside them, names as text. The 1024
+    // removed.
     await pick(page, [fromGimp]);
-    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 8);
+    await page.waitForFunction(() =>
+      document.querySelectorAll("#choices button[data-colour]").length === 1032);
+    assert.deepEqual(await choiceHeadings(page), ["many.hex", "Team eight.gpl"]);
+    await page.getByRole("button", { name: "Remove many.hex" }).click();
     const buttons = await choiceColours(page);
     assert.deepEqual(buttons.map((b) => b.colour), eight.map(hex));
     assert.equal(buttons[2].title, `<b>Red</b> (${hex(eight[2])})`);
@@ -210,6 +218,10 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     await page.click(cell(40));
     await page.click(`#choices button[data-colour="${hex(eight[5])}"]`);
     assert.deepEqual((await tableAfter(page))[40], eight[5], "one entry takes the choice");
+    // And its name, in the GIMP palette offered.
+    const gpl = (await linkBytes(page, "#download-palette-0")).bytes.toString("latin1").split("\n");
+    assert.equal(gpl[4 + 40], `${eight[5].map((v) => String(v).padStart(3)).join(" ")}\tSand`);
+    assert.equal(gpl[4 + 41].split("\t")[1], "41", "an entry of no choice's colour: its number");
 
     // Each to its nearest, the plain fit, as a second choice.
     await page.dblclick(cell(2));
@@ -222,12 +234,22 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     await page.click("#undo");
     assert.deepEqual((await tableAfter(page)).slice(2, 16), before.slice(2, 16), "one Undo");
 
-    // Beside the prototype: a palette of 32 that GIMP wrote. The Undo left a change unsaved.
+    // Beside the prototype: a palette of 32 that GIMP wrote and a palette site's 5, beside the 8.
+    // The Undo left a change unsaved.
     page.once("dialog", (dialog) => dialog.accept());
-    await pick(page, [sample.prototype, gimp32]);
-    await page.waitForFunction(() => document.querySelectorAll("#choices button").length === 32);
-    assert.deepEqual((await choiceColours(page)).map((b) => b.colour), thirtyTwo.map(hex));
-    assert.match(await page.textContent("#notes"), /^The 32 colours of Thirty-two\.gpl/);
+    const five = paletteFiles(someColours(5), "site").hex;
+    await pick(page, [gimp32, sample.prototype, five]);
+    await page.waitForFunction(() =>
+      document.querySelectorAll("#choices button[data-colour]").length === 45);
+    assert.deepEqual(await choiceHeadings(page), ["Team eight.gpl", "Thirty-two.gpl", "site.hex"]);
+    assert.deepEqual((await choiceColours(page)).slice(8, 40).map((b) => b.colour),
+      thirtyTwo.map(hex));
+    assert.match(await page.textContent("#notes"),
+      /^The 32 colours of Thirty-two\.gpl and the 5 colours of site\.hex are your choices/);
+    for (const name of ["Team eight.gpl", "site.hex"]) {
+      await page.getByRole("button", { name: `Remove ${name}` }).click();
+    }
+    assert.deepEqual(await choiceHeadings(page), ["Thirty-two.gpl"]);
 
     // The uniform fitted to them keeps its shading: darker stays no lighter, and more than two
     // of the 32 serve; the page says how many.

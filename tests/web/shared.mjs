@@ -1,5 +1,6 @@
 // What the page's tests share: the files they give, the console programs' outcomes on the same
 // files, and skipping a case whose program is missing (failing it under COUNTERPAL_REQUIRE_ALL).
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -141,4 +142,22 @@ export function paletteFiles(colours, name = "mine") {
       Buffer.from([colours.length >> 8, colours.length & 0xff, 0xff, 0xff])])),
     hex: file(`${name}.hex`, Buffer.from(colours.map(hex).join("\n") + "\n")),
   };
+}
+
+// The files of a .zip, read by Python's zipfile: { name: bytes }.
+export function unzipped(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "counterpal-zip-"));
+  try {
+    writeFileSync(join(folder, "a.zip"), bytes);
+    const run = spawnSync(env.python, ["-c", `import zipfile, sys, json, base64
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(json.dumps({i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist()}))`,
+    join(folder, "a.zip")], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    return Object.fromEntries(Object.entries(JSON.parse(run.stdout))
+      .map(([name, text]) => [name, Buffer.from(text, "base64")]));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }

@@ -1,15 +1,17 @@
 // The palette editor's tools, as a person uses them on the workbench: the eyedropper (Alt+click
-// on any picture or choice, a button on a touch screen), copy and paste through the browser's
-// own clipboard, and entries locked against every change and kept with the work.
+// on a picture, a button on a touch screen), copy and paste through the browser's own clipboard,
+// entries locked against every change and kept with the work; the game's other counters in the
+// colours edited, two prototypes given together, and a version beside the counter.
 import assert from "node:assert/strict";
 import test from "node:test";
 
 import {
-  assertDownloadsAgree, assertNothingLeft, cellColours, colourTable, filePixels, givePair, open, pixelAt, ready,
-  selectedEntries, showPanel, withBrowser,
+  assertDownloadsAgree, assertNothingLeft, assertSameBytes, canvasPixels, cellColours,
+  colourTable, filePixels, givePair, linkBytes, open, pick, pixelAt, ready, selectedEntries,
+  showPanel, withBrowser,
 } from "./browser.mjs";
 import { hex } from "./colour_oracle.mjs";
-import { sample } from "./shared.mjs";
+import { native, sample, unzipped, withBytes } from "./shared.mjs";
 import { entries, TRIM, UNIFORM } from "./task.mjs";
 
 const LAPTOP = { width: 1280, height: 800 };
@@ -163,6 +165,106 @@ test("locked entries stay through a colour, a fit and a paste, are marked, and a
       (cells) => cells.map((c) => Number(c.dataset.entry))), [40, 41]);
     table = await cellColours(page, "palette-after");
     assert.deepEqual([table[40], table[41]], [given[40], given[41]]);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+// Another counter of the game: the sample with its own colour for entry 130, which the sheet
+// does not set, and its own pixels.
+function otherCounter(red) {
+  const bytes = sample.prototype.bytes;
+  const table = 14 + bytes.readUInt32LE(14);
+  return withBytes(bytes, table + 130 * 4, [0, 0, red]);
+}
+
+test("the game's other counters in the colours edited, and all of them as counterpal makes them", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP);
+    await givePair(page);
+    await showPanel(page, "Other counters");
+    const others = [{ name: "tank.bmp", bytes: otherCounter(200) },
+      { name: "notes.bmp", bytes: Buffer.from("not a counter") },
+      { name: "gun.bmp", bytes: otherCounter(90) }];
+    const chooser = page.waitForEvent("filechooser");
+    await page.getByRole("button", { name: "Other counters…" }).click();
+    await (await chooser).setFiles(others.map((f) => ({ name: f.name, mimeType: "image/bmp",
+      buffer: f.bytes })));
+    await page.waitForFunction(() => document.querySelectorAll("canvas.other-counter").length === 2);
+    assert.match(await page.textContent("#other-counters-list"), /notes\.bmp/);
+    assert.match(await page.locator(".other", { hasText: "notes.bmp" }).textContent(),
+      /^notes\.bmp.+not/);
+    // Each shown in the colours edited, changed with them.
+    await page.click(cell(40));
+    await page.fill("#colour-text", "#c01010");
+    await page.press("#colour-text", "Enter");
+    const drawn = await canvasPixels(page, "other-counter-0");
+    const entries40 = [];
+    entries.forEach((row, y) => row.forEach((entry, x) => entry === 40 && entries40.push([x, y])));
+    assert.ok(entries40.length > 0);
+    for (const [x, y] of entries40) assert.deepEqual(drawn[y][x], [0xc0, 0x10, 0x10]);
+    // Download them all: each as counterpal makes it from the sheet offered.
+    await page.waitForSelector("#download-others:not([hidden])");
+    const sheet = (await linkBytes(page, "#download-sheet")).bytes;
+    const all = unzipped((await linkBytes(page, "#download-others")).bytes);
+    assert.deepEqual(Object.keys(all), ["tank.bmp", "gun.bmp"]);
+    for (const other of [others[0], others[2]]) {
+      const console = native([{ name: "swatch_NEW.bmp", bytes: sheet }, other]);
+      assert.equal(console.code, 0);
+      assertSameBytes(all[other.name], console.output, other.name);
+    }
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("two prototypes given together: either one offered to recolour", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP);
+    await pick(page, [sample.prototype, { name: "tank.bmp", bytes: otherCounter(200) }]);
+    await page.getByRole("button", { name: "Neither: both are prototypes" }).click();
+    assert.match(await page.textContent("#finding"), /are both prototypes .* A swatch sheet is missing/);
+    await page.getByRole("button", { name: "Recolour tank.bmp" }).click();
+    await page.waitForSelector("#result:not([hidden])");
+    assert.deepEqual((await cellColours(page, "palette-after"))[130], [200, 0, 0],
+      "tank.bmp's own colours, to edit");
+    assert.match(await page.textContent("#after-caption"), /tank\.bmp|counter_NEW/);
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("a version kept shows beside the counter, at its size, while the colours change", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP);
+    await givePair(page);
+    await page.click(cell(40));
+    await page.fill("#colour-text", "#c01010");
+    await page.press("#colour-text", "Enter");
+    await showPanel(page, "Versions");
+    await page.getByRole("button", { name: "Keep this version" }).click();
+    await page.fill("#colour-text", "#1010c0");
+    await page.press("#colour-text", "Enter");
+    const beside = page.locator(".version").getByRole("button", { name: "Beside" });
+    assert.equal(await page.isHidden("#beside"), true, "nothing beside until asked");
+    await beside.click();
+    assert.equal(await beside.getAttribute("aria-pressed"), "true");
+    const [x, y] = entries.flatMap((row, r) => row.map((e, c) => (e === 40 ? [c, r] : null)))
+      .find(Boolean);
+    assert.deepEqual((await canvasPixels(page, "beside"))[y][x], [0xc0, 0x10, 0x10]);
+    assert.deepEqual((await canvasPixels(page, "after"))[y][x], [0x10, 0x10, 0xc0]);
+    const size = (id) => page.$eval(id, (c) => [c.clientWidth, c.clientHeight]);
+    assert.deepEqual(await size("#beside"), await size("#after"), "the same size");
+    const after = await page.locator("#after").boundingBox();
+    const besideBox = await page.locator("#beside").boundingBox();
+    assert.ok(besideBox.x >= after.x + after.width && Math.abs(besideBox.y - after.y) < 1,
+      `to the right of the counter: ${JSON.stringify([after, besideBox])}`);
+    await beside.click();
+    assert.equal(await beside.getAttribute("aria-pressed"), "false");
+    assert.equal(await page.isHidden("#beside"), true);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });

@@ -83,6 +83,12 @@ export function attachControls(editor, render) {
   // A choice clicked (or picked with the eyedropper) gives its colour, and its name, to the
   // selection.
   $("choices").addEventListener("click", (event) => {
+    const remove = event.target.closest("button[data-remove-palette]");
+    if (remove) {
+      const index = Number(remove.dataset.removePalette);
+      apply({ type: "choices", choices: state.choices.filter((_, i) => i !== index) });
+      return;
+    }
     const button = event.target.closest("button[data-colour]");
     if (!button || !state.work) return;
     apply({ type: "pick", rgb: rgbOfHex(button.dataset.colour),
@@ -257,8 +263,8 @@ export function attachControls(editor, render) {
     const button = event.target.closest("button[data-act]");
     if (!button) return;
     const index = Number(button.dataset.version);
-    if (button.dataset.act === "compare") {
-      apply({ type: "compare", index });
+    if (button.dataset.act === "compare" || button.dataset.act === "beside") {
+      apply({ type: button.dataset.act, index });
       return;
     }
     const version = state.work.versions[index];

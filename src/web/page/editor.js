@@ -10,6 +10,7 @@
 //   ui       what the screen shows of it: the selection, what is pointed at, the mode, the view
 //            of colour vision, the version compared, the colours of a change not yet made
 //   choices  the palettes of choices given, which stay while new files are given
+//   others   the game's other counters given, to see in the colours being edited
 //   verdict  what the page says of files that give no counter: a refusal, a question, choices
 import { sameColours, stepTo, tableAt, withStep } from "./history.js";
 import { hexOfRgb, WIDTH } from "./colours.js";
@@ -32,6 +33,7 @@ export function freshUi(alike) {
     outlines: true,
     alike,
     comparing: null, // the version shown in place of the current colours
+    beside: null, // the version shown beside the counter
     preview: null, // the table while a control is moved, before the change is made
     rampEndsPicked: false, // the ramp's ends follow the selection until the artist picks one
     downloaded: null, // the table whose files were last downloaded
@@ -62,6 +64,7 @@ export function createEditor({ core, constants, now = () => performance.now() })
     counter: null,
     ui: freshUi(constants.alike),
     choices: [],
+    others: [], // the game's other counters, { name, bytes }, shown in the colours edited
     verdict: null,
   };
   const listeners = [];
@@ -351,6 +354,14 @@ export function createEditor({ core, constants, now = () => performance.now() })
     compare({ index }) {
       state.ui.comparing = state.ui.comparing === index ? null : index;
       return ["table", "versions"];
+    },
+    beside({ index }) {
+      state.ui.beside = state.ui.beside === index ? null : index;
+      return ["beside", "versions"];
+    },
+    others({ others }) {
+      state.others = others;
+      return ["others"];
     },
   };
 

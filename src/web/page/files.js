@@ -10,6 +10,24 @@ import { counterOf, newWorkId, workOf } from "./work.js";
 const $ = (id) => document.getElementById(id);
 const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
 
+// The palettes of choices given added to those there: one of the same name replaced, the others
+// beside them.
+export function withPalettes(current, added) {
+  const names = new Set(added.map((palette) => palette.from));
+  return [...current.filter((palette) => !names.has(palette.from)), ...added];
+}
+
+// "The 8 colours of a.gpl and the 32 colours of b.gpl are your choices".
+export function choicesSentence(choices) {
+  const each = choices.map(({ from, colours }) => {
+    const count = colours.length / 3;
+    return `the ${count} ${count === 1 ? "colour" : "colours"} of ${from}`;
+  });
+  const all = each.length > 1 ? `${each.slice(0, -1).join(", ")} and ${each.at(-1)}` : each[0];
+  return `${all[0].toUpperCase()}${all.slice(1)} ${choices.length === 1 && choices[0].colours
+    .length === 3 ? "is" : "are"} your choices`;
+}
+
 // `ready` gives { core, editor, keeper } once the counter code is compiled: files given before
 // that wait for it.
 export function attachFiles(ready) {
@@ -21,7 +39,7 @@ export function attachFiles(ready) {
     ({ core, editor, keeper } = parts);
     state = editor.state;
   });
-  let lastGiven = null; // the files of the question asked, for its answer
+  let lastGiven = null; // the files of the question asked, or of the refusal, for its answer
 
   // Changes neither downloaded nor kept in the browser's storage, which would be lost.
   function hasUnsavedChanges() {
@@ -71,47 +89,73 @@ export function attachFiles(ready) {
     return core.open(files, answer);
   }
 
-  // A new work of the files given, or what the page says of them.
-  function give(givenFiles, answer) {
+  // A new work of the files given, or what the page says of them; `added` palettes of choices
+  // given with them, beside those the core found among them.
+  function give(givenFiles, answer, added = []) {
     const opened = opening(givenFiles, answer);
-    const { choices } = opened;
+    const brought = [...added, ...opened.choices];
+    const choices = brought.length > 0 ? withPalettes(state.choices, brought) : undefined;
     if (opened.outcome !== "counter") {
-      if (opened.outcome === "question") lastGiven = givenFiles;
+      lastGiven = givenFiles;
       editor.apply({ type: "verdict", verdict: { kind: opened.outcome, finding: opened.finding,
-        lines: opened.lines, note: opened.note, names: givenFiles.names, choices } });
+        lines: opened.lines, note: opened.note, names: givenFiles.names, choices,
+        alone: opened.alone } });
       return;
     }
-    if (choices.length > 0) editor.apply({ type: "choices", choices });
     const work = workOf(givenFiles, opened, newWorkId(Date.now(), Math.random()));
+    if (choices) work.choices = choices;
     editor.apply({ type: "open", work, counter: counterOf(givenFiles, opened),
-      notes: opened.note });
+      notes: added.length > 0 ? `${choicesSentence(added)}: select a part of the counter and ` +
+        "click one, or fit it to them." : opened.note });
   }
 
   // A palette file given while a counter is recoloured is a change to it, or choices.
-  async function applyPalette(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const read = core.readPalette({ name: file.name, bytes }, tableAt(state.work));
+  function applyPalette({ name, bytes }) {
+    const read = core.readPalette({ name, bytes }, tableAt(state.work));
     if (read.finding) {
       editor.apply({ type: "verdict", verdict: { kind: "refused", finding: read.finding,
         lines: [] }, beside: true });
       return;
     }
     if (read.choices.length > 0) {
-      const count = read.choices[0].colours.length / 3;
-      editor.apply({ type: "choices", choices: read.choices, notes: `The ${count} ` +
-        `${count === 1 ? "colour" : "colours"} of ${file.name} are your choices: select a part ` +
-        "of the counter and click one, or fit it to them." });
+      editor.apply({ type: "choices", choices: withPalettes(state.choices, read.choices),
+        notes: `${choicesSentence(read.choices)}: select a part of the counter and click one, ` +
+          "or fit it to them." });
       return;
     }
-    editor.apply({ type: "edit", edit: tableEdit(read.table, `palette file ${file.name}`),
-      notes: [`Applied ${file.name} as one change; Undo takes it back.`, read.note].join(" ")
+    editor.apply({ type: "edit", edit: tableEdit(read.table, `palette file ${name}`),
+      notes: [`Applied ${name} as one change; Undo takes it back.`, read.note].join(" ")
         .trim() });
+  }
+
+  // The palettes of choices among files given (any number of them, with a counter or alone):
+  // taken out as choices; every other file, a whole colour table's palette among them, stays
+  // for the core to open. Null when a palette file is none, which is then said.
+  function choicesAmong(files) {
+    const choices = [];
+    const rest = [];
+    for (const file of files) {
+      if (!PALETTE_NAME.test(file.name)) {
+        rest.push(file);
+        continue;
+      }
+      const read = core.readPalette(file, new Uint8Array(768));
+      if (read.finding) {
+        refuse(read.finding);
+        return null;
+      }
+      if (read.choices.length > 0) choices.push(...read.choices);
+      else rest.push(file);
+    }
+    return { choices, rest };
   }
 
   async function takeFiles(fileList) {
     const files = Array.from(fileList);
-    if (state.work && files.length === 1 && PALETTE_NAME.test(files[0].name)) {
-      await applyPalette(files[0]);
+    const palettes = files.filter((file) => PALETTE_NAME.test(file.name));
+    if (state.work && palettes.length === files.length) {
+      const read = await readAll(palettes);
+      if (read) palettes.forEach((file, i) => applyPalette({ name: file.name, bytes: read[i] }));
       return;
     }
     if (hasUnsavedChanges() && !window.confirm("Your changes to the colours are not downloaded " +
@@ -121,11 +165,27 @@ export function attachFiles(ready) {
     const started = performance.now();
     // Work kept in storage is not lost: it is offered back beside the new files.
     const setAside = state.work !== null && keeper.isKept(state.work);
-    const names = files.map((file) => file.name);
-    // Like the console programs, nothing is read when the count is wrong.
-    const inputs = files.length === 1 || files.length === 2 ? await readAll(files)
-      : files.map(() => new Uint8Array(0));
-    if (inputs) give({ names, inputs, sheetAt: null });
+    // The palettes of choices among the files come out first, side by side; the other files,
+    // in the order given, are what the core opens. Like the console programs, nothing of them is
+    // read when their count is wrong.
+    const paletteBytes = await readAll(palettes);
+    const among = paletteBytes &&
+      choicesAmong(palettes.map((file, i) => ({ name: file.name, bytes: paletteBytes[i] })));
+    if (!among) return;
+    const stays = new Set(among.rest.map((file) => file.name));
+    const given = files.filter((file) => !PALETTE_NAME.test(file.name) || stays.has(file.name));
+    if (given.length === 0) {
+      editor.apply({ type: "verdict", verdict: { kind: "choices",
+        choices: withPalettes(state.choices, among.choices), note: `${choicesSentence(among.choices)}. Now give the prototype, the game's 8-bit ` +
+          "counter.bmp, to recolour with them." } });
+    } else {
+      const inputs = given.length === 1 || given.length === 2 ? await readAll(given)
+        : given.map(() => new Uint8Array(0));
+      if (inputs) {
+        give({ names: given.map((file) => file.name), inputs, sheetAt: null }, "none",
+          among.choices);
+      }
+    }
     // Work kept before is offered beside the new files, with the room all kept works take.
     if (setAside || state.work) await keeper.offer(state.work?.id);
     // Read by the benchmark: from the files given to the result shown.
@@ -169,6 +229,32 @@ export function attachFiles(ready) {
 
   document.addEventListener("click", (event) => {
     if (event.target.closest('a[href="#saving"]')) $("saving").open = true;
+  });
+
+  // Two prototypes refused together: either one recoloured alone, as the artist chooses.
+  $("refusal").addEventListener("click", (event) => {
+    const button = event.target.closest("button[data-alone]");
+    if (!button || !lastGiven) return;
+    const at = Number(button.dataset.alone);
+    try {
+      give({ names: [lastGiven.names[at]], inputs: [lastGiven.inputs[at]], sheetAt: null });
+    } catch (error) {
+      failed("open that prototype", error);
+    }
+  });
+
+  // The game's other counters, to see in the colours being edited.
+  $("give-others").addEventListener("click", () => $("other-counters").click());
+  $("other-counters").addEventListener("change", (event) => {
+    const files = Array.from(event.target.files);
+    event.target.value = "";
+    if (files.length === 0) return;
+    ready.then(async () => {
+      const inputs = await readAll(files);
+      if (!inputs) return;
+      editor.apply({ type: "others",
+        others: files.map((file, i) => ({ name: file.name, bytes: inputs[i] })) });
+    }).catch((error) => failed("read the other counters", error));
   });
 
   window.addEventListener("beforeunload", (event) => {

@@ -44,7 +44,7 @@ export function createRender(core) {
     seenBefore: new Map(),
     urls: [],
     versionUrls: [],
-    due: { table: false, versions: false }, // files to make once the frame is drawn
+    due: { table: false, versions: false, others: false }, // files to make once the frame is drawn
     marks: { counter: null, sheet: null }, // what the pointer marked when last drawn
     shownSteps: [],
     settling: 0,
@@ -94,6 +94,18 @@ export function createRender(core) {
     drawCounter($("after"), counter.pixels, shown,
       ui.outlines ? ui.selection.entries : new Set(), pointedEntryOnCounter(state));
     drawActual($("after-actual"), counter.pixels, shown);
+    drawBeside(state);
+  }
+
+  // A version kept, beside the counter at its size, in the view shown.
+  function drawBeside(state) {
+    const { ui, counter, work } = state;
+    const version = work.versions[ui.beside];
+    $("beside").hidden = !version;
+    if (!version) return;
+    $("beside").setAttribute("aria-label", `The version \u201c${version.name}\u201d, beside ` +
+      "the counter");
+    drawActual($("beside"), counter.pixels, seen(state, version.table));
   }
 
   // The swatch marked on the sheet: the entry pointed at elsewhere than on a counter.
@@ -238,7 +250,9 @@ export function createRender(core) {
       $("result").style.setProperty("--zoom", String(zoom));
       return;
     }
-    const width = $("after-figure").clientWidth - 2;
+    // A version beside the counter takes half the room.
+    const besides = state.work?.versions[state.ui.beside] ? 2 : 1;
+    const width = ($("after-figure").clientWidth - 2) / besides - (besides - 1) * 8;
     const height = window.innerHeight * ROOM_FOR_THE_COUNTER;
     const steps = Math.floor(Math.min(width / 64, height / 34));
     $("result").style.setProperty("--zoom", String(Math.min(Math.max(steps, 2), MOST_ZOOM)));
@@ -320,39 +334,56 @@ export function createRender(core) {
       download.dataset.version = String(index);
       const actions = document.createElement("p");
       actions.append(button("Compare", "compare", state.ui.comparing === index), " ",
+        button("Beside", "beside", state.ui.beside === index), " ",
         button("Make current", "current"), " ", download);
       figure.append(picture, name, actions);
       return figure;
     }));
   }
 
+  // Each palette of choices under its name, side by side with the others; each choice a swatch
+  // with its name (or its colour) under it, as text, never markup.
   function showChoices(state) {
     const palettes = state.choices;
-    const colours = palettes.flatMap((palette) => Array.from(
-      { length: palette.colours.length / 3 },
-      (_, i) => ({ hex: hexOf(palette.colours, i), name: palette.names[i] })));
-    $("choices-field").hidden = colours.length === 0;
-    const last = palettes[palettes.length - 1];
-    $("choices-caption").textContent = last ? `The ${colours.length} ` +
-      `${colours.length === 1 ? "colour" : "colours"} of ${last.from} are your choices: click ` +
-      "one to give it to the selection, or fit the selection to them, its shades in order." : "";
-    // Each choice a swatch with its name (or its colour) under it, as text, never markup.
-    $("choices").replaceChildren(...colours.map(({ hex, name }) => {
-      const button = document.createElement("button");
-      button.type = "button";
-      button.dataset.colour = hex;
-      if (name) button.dataset.name = name;
-      button.title = name ? `${name} (${hex})` : hex;
-      button.setAttribute("aria-label", button.title);
-      const swatch = document.createElement("span");
-      swatch.className = "swatch";
-      swatch.style.background = hex;
-      const label = document.createElement("span");
-      label.className = "name";
-      label.textContent = name || hex;
-      button.append(swatch, label);
-      return button;
+    const count = palettes.reduce((sum, palette) => sum + palette.colours.length / 3, 0);
+    $("choices-field").hidden = count === 0;
+    $("choices-caption").textContent = count === 0 ? "" : `${count} ` +
+      `${count === 1 ? "colour" : "colours"} to choose from: click one to give it to the ` +
+      "selection, or fit the selection to them, its shades in order.";
+    $("choices").replaceChildren(...palettes.map((palette, index) => {
+      const group = document.createElement("section");
+      group.className = "palette-choices";
+      const heading = document.createElement("h3");
+      const remove = document.createElement("button");
+      remove.type = "button";
+      remove.textContent = "Remove";
+      remove.dataset.removePalette = String(index);
+      remove.setAttribute("aria-label", `Remove ${palette.from}`);
+      heading.append(palette.from, remove);
+      const buttons = document.createElement("div");
+      buttons.className = "choice-buttons";
+      buttons.append(...Array.from({ length: palette.colours.length / 3 }, (_, i) =>
+        choiceButton(hexOf(palette.colours, i), palette.names[i])));
+      group.append(heading, buttons);
+      return group;
     }));
+  }
+
+  function choiceButton(hex, name) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.colour = hex;
+    if (name) button.dataset.name = name;
+    button.title = name ? `${name} (${hex})` : hex;
+    button.setAttribute("aria-label", button.title);
+    const swatch = document.createElement("span");
+    swatch.className = "swatch";
+    swatch.style.background = hex;
+    const label = document.createElement("span");
+    label.className = "name";
+    label.textContent = name || hex;
+    button.append(swatch, label);
+    return button;
   }
 
   // The parts that touch and that the view shown makes alike, each pair a button that selects it.
@@ -385,7 +416,7 @@ export function createRender(core) {
   // recolouring would meet that. The files and their addresses (some 5 ms) are made once the
   // frame that shows the change is drawn, or sooner when a download is reached for.
   function offerDownloads(what) {
-    const waiting = cache.due.table || cache.due.versions;
+    const waiting = cache.due.table || cache.due.versions || cache.due.others;
     cache.due[what] = true;
     if (waiting) return;
     document.body.dataset.downloadsDue = "";
@@ -408,15 +439,16 @@ export function createRender(core) {
 
   function makeDownloads() {
     const { due } = cache;
-    if (!due.table && !due.versions) return;
+    if (!due.table && !due.versions && !due.others) return;
     const state = latest;
-    if (due.table && state?.work) {
+    if ((due.table || due.others) && state?.work) {
       const made = filesOf(state, tableAt(state.work));
       cache.urls.forEach((url) => URL.revokeObjectURL(url));
       cache.urls = [];
       made.files.forEach((file, i) => offer($(LINKS[i]), file.bytes,
         i < 2 ? "image/bmp" : "application/octet-stream", cache.urls));
       offer($("download-all"), made.zip, "application/zip", cache.urls);
+      showOthers(state, made.files[1].bytes);
     }
     if (due.versions && state?.work) {
       for (const link of $("versions-list").querySelectorAll("a[data-version]")) {
@@ -424,8 +456,44 @@ export function createRender(core) {
         offer(link, filesOf(state, version.table).zip, "application/zip", cache.versionUrls);
       }
     }
-    cache.due = { table: false, versions: false };
+    cache.due = { table: false, versions: false, others: false };
     delete document.body.dataset.downloadsDue;
+  }
+
+  // The game's other counters as counterpal makes each from the sheet offered (`sheet`), drawn
+  // in the view shown; one it refuses named with the reason. All of them in one .zip.
+  function showOthers(state, sheet) {
+    const link = $("download-others");
+    if (state.others.length === 0) {
+      $("other-counters-list").replaceChildren();
+      link.hidden = true;
+      return;
+    }
+    const made = core.otherCounters(sheet, state.others);
+    $("other-counters-list").replaceChildren(...made.counters.map((other, index) => {
+      const figure = document.createElement("figure");
+      figure.className = "other";
+      const caption = document.createElement("figcaption");
+      caption.textContent = other.name;
+      if (other.finding) {
+        const finding = document.createElement("p");
+        finding.className = "finding";
+        finding.textContent = other.finding;
+        figure.append(caption, finding);
+        return figure;
+      }
+      const picture = document.createElement("canvas");
+      picture.className = "other-counter counter-view";
+      picture.id = `other-counter-${index}`;
+      picture.width = 64;
+      picture.height = 34;
+      picture.setAttribute("aria-label", `${other.name} in your colours`);
+      if (other.entries.length > 0) drawActual(picture, other.entries, seen(state, other.table));
+      figure.append(picture, caption);
+      return figure;
+    }));
+    link.hidden = made.counters.every((other) => other.finding);
+    offer(link, made.zip, "application/zip", cache.urls);
   }
 
   function showLines(state) {
@@ -443,7 +511,7 @@ export function createRender(core) {
 
   // The plain sentence first, with its pointer to the guide's section as a link to the copy of
   // it on this page; the console's line after it, as the detail.
-  function showRefusal({ finding, lines }) {
+  function showRefusal({ finding, lines, names = [], alone = [] }) {
     const [before, ...after] = finding.split(SAVING_SECTION);
     const parts = [before];
     if (after.length > 0) {
@@ -451,6 +519,20 @@ export function createRender(core) {
       link.href = "#saving";
       link.textContent = SAVING_SECTION;
       parts.push(link, after.join(SAVING_SECTION));
+    }
+    // Prototypes given together: either one offered to recolour alone.
+    const offers = alone.map((at) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.alone = String(at);
+      button.textContent = `Recolour ${names[at]}`;
+      return button;
+    });
+    if (offers.length > 0) {
+      const offer = document.createElement("span");
+      offer.className = "alone";
+      offer.append(" Or recolour one here, in its own colours: ", ...offers);
+      parts.push(offer);
     }
     $("finding").replaceChildren(...parts);
     $("failure-line").textContent = lines.join("\n");
@@ -580,6 +662,13 @@ export function createRender(core) {
       offerDownloads("table");
     }
     if (any(changed, "files", "versions", "vision", "comparing")) showVersions(state);
+    if (changed.has("beside")) {
+      fit(state);
+      drawBeside(state);
+    }
+    if (changed.has("others") || (changed.has("vision") && state.others.length > 0)) {
+      offerDownloads("others");
+    }
     if (any(changed, "files", "said")) {
       $("notes").textContent = state.ui.said.notes;
       showAdjusted(state.ui.said.adjusted);
