@@ -235,7 +235,7 @@ test("a colour given makes at most five calls of the counter code and draws each
     assert.ok(after.calls - before.calls <= 5, `${after.calls - before.calls} calls`);
     const drawn = Object.fromEntries(Object.keys(after.draws).map((id) =>
       [id, after.draws[id] - before.draws[id]]));
-    assert.deepEqual(drawn, { before: 0, after: 1, "after-actual": 1, sheet: 1 });
+    assert.deepEqual(drawn, { before: 0, after: 1, "after-actual": 1, sheet: 1, beside: 0 });
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });

@@ -204,6 +204,10 @@ test("the game's other counters in the colours edited, and all of them as counte
     entries.forEach((row, y) => row.forEach((entry, x) => entry === 40 && entries40.push([x, y])));
     assert.ok(entries40.length > 0);
     for (const [x, y] of entries40) assert.deepEqual(drawn[y][x], [0xc0, 0x10, 0x10]);
+    // Its own colours where the sheet sets none: the red bar, entry 130, its own red.
+    const [barX, barY] = entries.flatMap((row, y) => row.map((e, x) => (e === 130 ? [x, y] : null)))
+      .find(Boolean);
+    assert.deepEqual(drawn[barY][barX], [200, 0, 0]);
     // Download them all: each as counterpal makes it from the sheet offered.
     await page.waitForSelector("#download-others:not([hidden])");
     const sheet = (await linkBytes(page, "#download-sheet")).bytes;

@@ -520,6 +520,7 @@ export function createRender(core) {
       link.textContent = SAVING_SECTION;
       parts.push(link, after.join(SAVING_SECTION));
     }
+    $("finding").replaceChildren(...parts);
     // Prototypes given together: either one offered to recolour alone.
     const offers = alone.map((at) => {
       const button = document.createElement("button");
@@ -528,13 +529,8 @@ export function createRender(core) {
       button.textContent = `Recolour ${names[at]}`;
       return button;
     });
-    if (offers.length > 0) {
-      const offer = document.createElement("span");
-      offer.className = "alone";
-      offer.append(" Or recolour one here, in its own colours: ", ...offers);
-      parts.push(offer);
-    }
-    $("finding").replaceChildren(...parts);
+    $("alone").replaceChildren("Or recolour one here, in its own colours: ", ...offers);
+    $("alone").hidden = offers.length === 0;
     $("failure-line").textContent = lines.join("\n");
     $("failure-detail").hidden = lines.length === 0;
     $("refusal").hidden = false;
