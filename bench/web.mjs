@@ -10,8 +10,10 @@
 //   3. from a change of colour to the counter, its table and the sheet drawn again, the median of
 //      21 changes of a whole row is at most 16 ms (one frame); likewise a ramp over the row, a fit
 //      to a palette of 32 choices, a change of view, a part selected by a double-click on the
-//      counter, a change of colour of 64 entries, and a ramp with 300 steps of history behind it,
-//      each the median of 11. Each is begun as a frame begins, as an input is handled; its work
+//      counter, a change of colour in a view of colour vision (which looks for the parts it makes
+//      alike), a change of colour of 64 entries, a fit of those 64 to 1024 choices in lightness
+//      order, and a ramp with 300 steps of history behind it, each the median of 11. The files
+//      offered and eight other counters of the game, made after a change, are reported. Each is begun as a frame begins, as an input is handled; its work
 //      is timed, and whether the change was shown in the frame that follows is reported.
 // Usage: node bench/web.mjs [PAGE] [--before EARLIER.html]   (PAGE by default
 // build-web/counterpal.html: build it first with `cmake --workflow --preset web`; an earlier page
@@ -136,6 +138,15 @@ const parts = await timesOf(`
   canvas.dispatchEvent(new MouseEvent("dblclick", { bubbles: true,
     clientX: box.left + (value + 0.5) * box.width / 64, clientY: box.top + 2.5 * box.height / 34 }));`,
 (i) => 2 + (i % 5));
+// In a view of colour vision, every change looks for the touching parts it makes alike.
+await tab.selectOption("#view", "deuteranopia");
+await tab.dblclick('#palette-after [data-entry="44"]');
+const seenChanges = await timesOf(`
+  const control = document.getElementById("colour");
+  control.value = value;
+  control.dispatchEvent(new Event("input", { bubbles: true }));`,
+(i) => `#${(0x302010 + i * 0x050301).toString(16)}`);
+await tab.selectOption("#view", "normal");
 await tab.click('#palette-after [data-entry="2"]');
 await tab.click('#palette-after [data-entry="65"]', { modifiers: ["Shift"] });
 const sixtyFours = await timesOf(`
@@ -143,6 +154,29 @@ const sixtyFours = await timesOf(`
   control.value = value;
   control.dispatchEvent(new Event("input", { bubbles: true }));`,
 (i) => `#${(0x402010 + i * 0x030507).toString(16)}`);
+// The fit that keeps shading at its largest: 64 entries onto 1024 choices.
+const many = Array.from({ length: 1024 }, (_, i) =>
+  [(i * 67 + 20) % 256, (i * 151 + 90 + i) % 256, (i * 29 + 200) % 256].join(" ")).join("\n");
+await tab.setInputFiles("#files", { name: "many.gpl", mimeType: "text/plain",
+  buffer: Buffer.from(`GIMP Palette\nName: many\n${many}\n`) });
+await tab.waitForFunction(() =>
+  document.querySelectorAll("#choices button[data-colour]").length > 1024);
+const bigFits = await timesOf(`document.getElementById("fit-choices").click();`, () => null);
+
+// The game's other counters, eight of them, made again after each change of colour, once the
+// change is shown.
+const OTHERS = 8;
+await tab.setInputFiles("#other-counters", Array.from({ length: OTHERS }, (_, i) =>
+  ({ ...files[1], name: `counter_${i}.bmp` })));
+await tab.waitForFunction((count) =>
+  document.querySelectorAll("canvas.other-counter").length === count, OTHERS);
+const offers = [];
+for (let i = 0; i < MAKES; i += 1) {
+  await tab.fill("#colour-text", `#${(0x604020 + i * 0x010203).toString(16)}`);
+  await tab.press("#colour-text", "Enter");
+  await tab.waitForFunction(() => !("downloadsDue" in document.body.dataset));
+  offers.push(Number(await tab.evaluate(() => document.body.dataset.offerMilliseconds)));
+}
 
 // The work kept in the browser's storage: a change saved, then a reload and the work restored.
 const saves = [];
@@ -240,10 +274,14 @@ let changesMet = report("a change of a row's colour", changes);
 console.log(`  (the counter code and the drawing alone, the last change: ${drawn.toFixed(1)} ms)`);
 for (const [what, found] of [["a ramp over a row", ramps], ["a fit to 32 choices", fits],
   ["a change of view", views], ["a part selected", parts],
+  ["a change of a row's colour seen as deuteranopes see it", seenChanges],
   ["a change of colour of 64 entries", sixtyFours],
+  ["a fit of 64 entries to 1024 choices in lightness order", bigFits],
   [`a ramp with ${LONG_HISTORY} steps of history behind it`, lateRamps]]) {
   changesMet = report(what, found) && changesMet;
 }
+console.log(`the files offered and ${OTHERS} other counters made after a change, once it is ` +
+  `shown, median of ${MAKES}: ${medianOf(offers).toFixed(1)} ms`);
 console.log(`a change saved in the browser's storage, median of ${MAKES}: ` +
   `${medianOf(saves).toFixed(1)} ms (in the background: nothing waits for it); the work ` +
   `restored after a reload, ${LONG_HISTORY} steps and more: ${restored.toFixed(1)} ms; a change ` +

@@ -29,6 +29,10 @@ const bundled = await build({
   bundle: true,
   format: "iife",
   target: "es2022",
+  // Without comments and spaces, the names kept: what the artist's browser reports of a failure
+  // still reads as the source does.
+  minifyWhitespace: true,
+  minifySyntax: true,
   write: false,
   logLevel: "error",
   // The loader's own branch for Node asks for Node's modules; in the page it never runs.

@@ -440,6 +440,7 @@ export function createRender(core) {
   function makeDownloads() {
     const { due } = cache;
     if (!due.table && !due.versions && !due.others) return;
+    const started = performance.now();
     const state = latest;
     if ((due.table || due.others) && state?.work) {
       const made = filesOf(state, tableAt(state.work));
@@ -458,6 +459,8 @@ export function createRender(core) {
     }
     cache.due = { table: false, versions: false, others: false };
     delete document.body.dataset.downloadsDue;
+    // Read by the benchmark: the files offered (and the other counters) made after a change.
+    document.body.dataset.offerMilliseconds = String(performance.now() - started);
   }
 
   // The game's other counters as counterpal makes each from the sheet offered (`sheet`), drawn
