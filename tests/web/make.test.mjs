@@ -12,8 +12,8 @@ import test from "node:test";
 
 import {
   assertDownloadsAgree, assertNothingLeft, assertSameBytes, canvasPixels, cellColours,
-  COUNTER_LINK, fileEntries, givePair, linkBytes, open, pick, pixelAt, ready, selectedEntries, SHEET_LINK,
-  withBrowser,
+  COUNTER_LINK, fileEntries, givePair, givePrototype, linkBytes, open, pick, pixelAt, ready,
+  selectedEntries, SHEET_LINK, withBrowser,
 } from "./browser.mjs";
 import { deuteranope, distance, hex, lightness } from "./colour_oracle.mjs";
 import { env, native, need, paletteFiles, sample } from "./shared.mjs";
@@ -43,7 +43,8 @@ function byLightness(table, entries) {
 test("a ramp sets a row from its dark colour to its light one, evenly, in one step", async (t) => {
   if (!ready(t)) return;
   await withBrowser(t, async (browser, origins) => {
-    const { page, seen, context } = await open(browser, origins["from disk"]);
+    const { page, seen, context } = await open(browser, origins["from disk"],
+      { width: 1280, height: 800 });
     await givePair(page);
     const before = await tableAfter(page);
     const entries = row(30);
@@ -83,6 +84,32 @@ test("a ramp sets a row from its dark colour to its light one, evenly, in one st
     assert.deepEqual(await tableAfter(page), after, "one Undo takes the bent ramp back");
     await page.click("#undo");
     assert.deepEqual(await tableAfter(page), before, "and one more the ramp");
+
+    assertNothingLeft(seen, origins["from disk"]);
+    await context.close();
+  });
+});
+
+test("a ramp over the uniform gives entries of one colour one colour", async (t) => {
+  if (!ready(t)) return;
+  await withBrowser(t, async (browser, origins) => {
+    const { page, seen, context } = await open(browser, origins["from disk"],
+      { width: 1280, height: 800 });
+    // The prototype's own colours, where entries of the uniform share colours (32 and 64).
+    await givePrototype(page);
+    const before = await tableAfter(page);
+    assert.equal(hex(before[32]), hex(before[64]));
+    await page.mouse.dblclick(...await pixelAt(page, "#after", UNIFORM));
+    assert.deepEqual(await selectedEntries(page), uniformEntries);
+    const sameAs = (table) => uniformEntries.map((entry) =>
+      uniformEntries.find((other) => hex(table[other]) === hex(table[entry])));
+    await page.fill("#ramp-dark-text", "#1a1038");
+    await page.press("#ramp-dark-text", "Enter");
+    await page.getByRole("button", { name: "Make a ramp" }).click();
+    const after = await tableAfter(page);
+    assert.equal(hex(after[32]), hex(after[64]));
+    assert.deepEqual(sameAs(after), sameAs(before), "the same entries share a colour");
+    await assertDownloadsAgree(page);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });
@@ -211,6 +238,10 @@ test("the artist's own palettes of any size are choices, and a selection fits th
     assert.equal(buttons[2].title, `<b>Red</b> (${hex(eight[2])})`);
     assert.equal(buttons[2].label, `<b>Red</b> (${hex(eight[2])})`, "a name is text");
     assert.equal(buttons[2].name, "<b>Red</b>", "and shown, not only on hover");
+    for (const box of await page.$$eval("#choices button[data-colour]", (all) =>
+      all.map((b) => [b.offsetWidth, b.offsetHeight]))) {
+      assert.ok(box[0] >= 40 && box[1] >= 40, `a target for a finger: ${box}`);
+    }
     assert.equal(await page.$$eval("#choices b", (found) => found.length), 0, "never markup");
     assert.match(await page.textContent("#notes"), /^The 8 colours of Team eight\.gpl are your choices/);
 

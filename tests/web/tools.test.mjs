@@ -266,6 +266,10 @@ test("a version kept shows beside the counter, at its size, while the colours ch
     const besideBox = await page.locator("#beside").boundingBox();
     assert.ok(besideBox.x >= after.x + after.width && Math.abs(besideBox.y - after.y) < 1,
       `to the right of the counter: ${JSON.stringify([after, besideBox])}`);
+    // Zoomed in whole steps, both at once.
+    await page.selectOption("#zoom", "3");
+    assert.deepEqual(await size("#after"), [192, 102]);
+    assert.deepEqual(await size("#beside"), [192, 102]);
     await beside.click();
     assert.equal(await beside.getAttribute("aria-pressed"), "false");
     assert.equal(await page.isHidden("#beside"), true);
