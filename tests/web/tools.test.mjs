@@ -11,7 +11,7 @@ import {
   showPanel, withBrowser,
 } from "./browser.mjs";
 import { hex } from "./colour_oracle.mjs";
-import { native, sample, unzipped, withBytes } from "./shared.mjs";
+import { native, paletteFiles, sample, unzipped, withBytes } from "./shared.mjs";
 import { entries, TRIM, UNIFORM } from "./task.mjs";
 
 const LAPTOP = { width: 1280, height: 800 };
@@ -148,7 +148,7 @@ test("locked entries stay through a colour, a fit and a paste, are marked, and a
     await page.fill("#colour-text", "#c01010");
     await page.press("#colour-text", "Enter");
     assert.match(await page.textContent("#selection"), /2 locked entries stay as they are/);
-    // Pasted over the row, and fitted: the same.
+    // Pasted over the row, and fitted to a palette's choices: the same.
     await page.evaluate(() => navigator.clipboard.writeText("#102030\n#405060"));
     await page.click(cell(30));
     await page.dblclick(cell(30));
@@ -156,8 +156,17 @@ test("locked entries stay through a colour, a fit and a paste, are marked, and a
     let table = await cellColours(page, "palette-after");
     assert.deepEqual([table[40], table[41]], [given[40], given[41]]);
     assert.notDeepEqual(table[39], given[39]);
+    await pick(page, [paletteFiles([[0, 0, 0], [90, 90, 90], [250, 250, 250]], "greys").hex]);
+    await page.waitForSelector("#fit-choices:not([disabled])");
+    await page.getByRole("button", { name: "Fit to the choices" }).click();
+    table = await cellColours(page, "palette-after");
+    assert.deepEqual([table[40], table[41]], [given[40], given[41]]);
+    for (const entry of [30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 42, 43]) {
+      assert.ok([0, 90, 250].includes(table[entry][0]) && new Set(table[entry]).size === 1,
+        `entry ${entry} fitted: ${table[entry]}`);
+    }
     // Kept with the work.
-    await page.waitForFunction(() => document.body.dataset.savedSteps === "3");
+    await page.waitForFunction(() => document.body.dataset.savedSteps === "4");
     await page.reload();
     await page.getByRole("button", { name: "Restore" }).first().click();
     await page.waitForSelector("#result:not([hidden])");
