@@ -47,9 +47,15 @@ OtherCounters otherCountersOf(ByteView sheet, std::span<const NamedInput> counte
   for (const NamedInput& given : counters) {
     OtherCounter other;
     other.name = std::string(given.name);
-    const Transfer run = transferOf(ByteBuffer(sheet.begin(), sheet.end()),
-                                    ByteBuffer(given.bytes.begin(), given.bytes.end()));
-    if (run.failure) {
+    // A file that is no counter is said as for a prototype given alone: the sheet is not its fault.
+    const Transfer alone = extractionOf(given.bytes);
+    const Transfer run = alone.failure
+                             ? alone
+                             : transferOf(ByteBuffer(sheet.begin(), sheet.end()),
+                                          ByteBuffer(given.bytes.begin(), given.bytes.end()));
+    if (alone.failure) {
+      other.finding = findingOf(*alone.failure, std::span(&given, 1));
+    } else if (run.failure) {
       const NamedInput inputs[] = {{"swatch_NEW.bmp", sheet}, given};
       other.finding = findingOf(*run.failure, inputs);
     } else {

@@ -193,6 +193,9 @@ test("the game's other counters in the colours edited, and all of them as counte
     const { page, seen, context } = await open(browser, origins["from disk"], LAPTOP);
     await givePair(page);
     await showPanel(page, "Other counters");
+    for (const panel of ["before", "changes", "versions", "files"]) {
+      assert.equal(await page.isHidden(`#panel-${panel}`), true, `only its own panel: ${panel}`);
+    }
     const others = [{ name: "tank.bmp", bytes: otherCounter(200) },
       { name: "notes.bmp", bytes: Buffer.from("not a counter") },
       { name: "gun.bmp", bytes: otherCounter(90) }];
