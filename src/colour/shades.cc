@@ -118,16 +118,21 @@ std::vector<std::size_t> placesInOrder(const std::vector<Lab>& shades,
 }
 
 std::vector<Rgb> fitDistinctInOrder(std::span<const Rgb> colours, std::span<const Rgb> choices) {
-  std::vector<Rgb> ranked;
   const Distinct distinct = distinctOf(choices);
-  for (const std::size_t at : lightnessOrder(distinct.values))
-    ranked.push_back(distinct.values[at]);
+  std::vector<Rgb> ranked;
   std::vector<Lab> choiceLabs;
-  for (const Rgb choice : ranked) choiceLabs.push_back(labOf(choice));
+  ranked.reserve(distinct.values.size());
+  choiceLabs.reserve(distinct.values.size());
+  for (const std::size_t at : lightnessOrder(distinct.values)) {
+    ranked.push_back(distinct.values[at]);
+    choiceLabs.push_back(labOf(ranked.back()));
+  }
   const std::vector<std::size_t> order = lightnessOrder(colours);
   std::vector<Lab> shades;
+  shades.reserve(order.size());
   for (const std::size_t at : order) shades.push_back(labOf(colours[at]));
   std::vector<Rgb> fitted;
+  fitted.reserve(shades.size());
   for (const std::size_t place : placesInOrder(shades, choiceLabs)) fitted.push_back(ranked[place]);
   return inGivenOrder(fitted, order);
 }

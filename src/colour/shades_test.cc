@@ -185,7 +185,10 @@ std::vector<Rgb> palette32() {
                          {{0, 0, 0}, {255, 255, 255}}};
   for (const auto& [dark, light] : ends) {
     std::vector<Rgb> steps;
-    for (std::uint8_t i = 0; i < (dark.red == 0 ? 8 : 6); ++i) steps.push_back({i, i, i});
+    for (int i = 0; i < (dark.red == 0 ? 8 : 6); ++i) {
+      const auto grey = static_cast<std::uint8_t>(i);
+      steps.push_back({grey, grey, grey});
+    }
     for (const Rgb colour : ramp(steps, dark, light)) palette.push_back(colour);
   }
   return palette;

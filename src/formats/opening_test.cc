@@ -23,6 +23,7 @@ struct File {
 
 Opening opened(const std::vector<File>& files, Answer answer = Answer::kNone) {
   std::vector<NamedInput> inputs;
+  inputs.reserve(files.size());
   for (const File& file : files) inputs.push_back({file.name, file.bytes});
   return open(inputs, answer);
 }

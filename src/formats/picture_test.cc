@@ -169,7 +169,7 @@ TEST(CounterEntries, ReadsEachPixelsEntryAsStored) {
   const struct {
     const char* what;
     ByteBuffer file;
-  } refused[] = {
+  } undrawable[] = {
       {"a 24-bit sheet", testing::tellTaleSheet()},
       {"65 wide", testing::withByte(plain, 18, 65)},
       {"its pixels cut short", testing::cutTo(plain, plain.size() - 1)},
@@ -177,7 +177,7 @@ TEST(CounterEntries, ReadsEachPixelsEntryAsStored) {
       {"4-bit", counter_files::fourBitSheet(firstSixteen(), sixteenAt)},
       {"no BMP", counter_files::pngSheet(tellTale)},
   };
-  for (const auto& c : refused) EXPECT_EQ(std::nullopt, entriesOf(c.file)) << c.what;
+  for (const auto& c : undrawable) EXPECT_EQ(std::nullopt, entriesOf(c.file)) << c.what;
 }
 
 TEST(SheetPicture, RefusesWhatCannotBeExact) {
