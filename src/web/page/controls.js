@@ -1,7 +1,8 @@
-// The controls beside the counter: the colour and its sliders, ramps, the shades of another part,
-// the artist's choices, the view, Undo and Redo and the history list, versions, the downloads.
-// This module owns their events (and the keys that work anywhere: Ctrl+Z, Ctrl+Y, Esc) and turns
-// them into actions; the colours come from the counter code, through the edits.
+// The controls beside the counter: the colour and its sliders, the eyedropper, Lock, ramps, the
+// shades of another part, the artist's choices and fits, the view and its warnings, Undo and Redo
+// and the history list, versions, the downloads. This module owns their events (and what works
+// anywhere: Ctrl+Z, Ctrl+Y, Esc, and the browser's copy and paste) and turns them into actions;
+// the colours come from the counter code, through the edits.
 import { hexColoursIn, hexOf, hexOfRgb, rgbOfHex } from "./colours.js";
 import { sortedEntries } from "./selection.js";
 import { tableAt } from "./history.js";

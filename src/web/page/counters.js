@@ -1,7 +1,8 @@
 // The counters on the page, as the artist points at them and selects on them: pointing (or the
 // arrow keys) names a pixel's entry; on the new counter a click selects an entry (Shift or Ctrl
 // adds and takes away), a double-click (two quick taps on a touch screen) the whole part as a
-// magic wand grows it, and the keys Enter, P and C select, take the part and go to the colour.
+// magic wand grows it, and the keys Enter, P and C select, take the part and go to the colour;
+// Alt+click on either counter (or a click or tap with the eyedropper on) picks a pixel's colour.
 // This module owns the counters' events and turns them into actions.
 import { HEIGHT, WIDTH } from "./colours.js";
 import { pixelUnder } from "./draw.js";

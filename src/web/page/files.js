@@ -1,7 +1,8 @@
 // Taking the files the artist gives (picked, dropped anywhere, or kept in storage and restored)
 // and handing them to the counter code, which says what they open: a counter to recolour, a
 // question, colours to choose from, or a refusal. This module owns the file picker, the drop,
-// the answers to "which is the sheet?" and the question before work would be lost. Every failure
+// the answers to "which is the sheet?", the offer to recolour either of two prototypes, the
+// game's other counters given, and the question before work would be lost. Every failure
 // on the way is said, never swallowed.
 import { sameColours, tableAt } from "./history.js";
 import { tableEdit } from "./edits.js";

@@ -1,6 +1,7 @@
 // The swatch sheet, as the artist points at it: a swatch names the entry it sets and where that
 // entry shows on the counter; a click selects its entry (Shift or Ctrl adds and takes away), a
-// double-click the row of shades it stands in. This module owns the sheet's events.
+// double-click the row of shades it stands in; Alt+click (or the eyedropper) picks the colour of
+// any pixel of it. This module owns the sheet's events.
 import { pixelUnder } from "./draw.js";
 
 const $ = (id) => document.getElementById(id);
