@@ -189,7 +189,8 @@ export function attachControls(editor, render) {
         entries: pair.dataset.entries.split(" ").map(Number) });
     }
   });
-  $("view").addEventListener("change", () => apply({ type: "ui", patch: { vision: $("view").value } }));
+  $("view").addEventListener("change", () =>
+    apply({ type: "ui", patch: { vision: $("view").value } }));
   $("show-outlines").addEventListener("change", () =>
     apply({ type: "ui", patch: { outlines: $("show-outlines").checked } }));
 
@@ -258,7 +259,9 @@ export function attachControls(editor, render) {
   const versions = $("versions-list");
   versions.addEventListener("change", (event) => {
     const input = event.target.closest("input[data-version]");
-    if (input) apply({ type: "renameVersion", index: Number(input.dataset.version), name: input.value });
+    if (input) {
+      apply({ type: "renameVersion", index: Number(input.dataset.version), name: input.value });
+    }
   });
   versions.addEventListener("click", (event) => {
     const button = event.target.closest("button[data-act]");

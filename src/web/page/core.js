@@ -89,7 +89,8 @@ export function coreOf(module) {
     open: (files, answer = "none") => call("open", ...filesPack(files), ANSWERS[answer]),
     unread: (name, size) => call("unread", name, size ?? -1),
     // files: [{ name, bytes }], the game's other counters; sheet: swatch_NEW.bmp as offered.
-    otherCounters: (sheet, files) => call("other_counters", sheet, sheet.length, ...filesPack(files)),
+    otherCounters: (sheet, files) =>
+      call("other_counters", sheet, sheet.length, ...filesPack(files)),
     readPalette: (file, table) => call("read_palette", ...filesPack([file]), table),
     // `choices`: [{ colours, names }], whose names the .gpl gives the entries of their colours.
     downloads: (prototype, sheet, table, choices = []) => {

@@ -196,7 +196,8 @@ export function fillPalette(container, table,
     const colour = hexOf(table, entry);
     cell.style.background = colour;
     cell.title = `entry ${entry}: ${colour}`;
-    cell.setAttribute("aria-label", `entry ${entry}, ${colour}${locked.has(entry) ? ", locked" : ""}`);
+    const lockedWord = locked.has(entry) ? ", locked" : "";
+    cell.setAttribute("aria-label", `entry ${entry}, ${colour}${lockedWord}`);
     cell.classList.toggle("recoloured", carried !== null && carried.has(entry));
     cell.classList.toggle("selected", selected.has(entry));
     if (carried !== null) cell.setAttribute("aria-selected", String(selected.has(entry)));

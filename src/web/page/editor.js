@@ -164,8 +164,9 @@ export function createEditor({ core, constants, now = () => performance.now() })
     state.ui.comparing = null;
     state.ui.said.adjusted = made.adjusted ?? null;
     const kept = selected().length - entries.length;
-    state.ui.said.selection = said || (kept > 0 ? `${kept} locked ` +
-      `${kept === 1 ? "entry stays" : "entries stay"} as ${kept === 1 ? "it is" : "they are"}.` : "");
+    const stayed = kept === 1 ? "1 locked entry stays as it is."
+      : `${kept} locked entries stay as they are.`;
+    state.ui.said.selection = said || (kept > 0 ? stayed : "");
     return ["table", "history", "said"];
   }
 

@@ -176,9 +176,10 @@ export function attachFiles(ready) {
     const stays = new Set(among.rest.map((file) => file.name));
     const given = files.filter((file) => !PALETTE_NAME.test(file.name) || stays.has(file.name));
     if (given.length === 0) {
-      editor.apply({ type: "verdict", verdict: { kind: "choices",
-        choices: withPalettes(state.choices, among.choices), note: `${choicesSentence(among.choices)}. Now give the prototype, the game's 8-bit ` +
-          "counter.bmp, to recolour with them." } });
+      const note = `${choicesSentence(among.choices)}. Now give the prototype, the game's ` +
+        "8-bit counter.bmp, to recolour with them.";
+      editor.apply({ type: "verdict",
+        verdict: { kind: "choices", choices: withPalettes(state.choices, among.choices), note } });
     } else {
       const inputs = given.length === 1 || given.length === 2 ? await readAll(given)
         : given.map(() => new Uint8Array(0));

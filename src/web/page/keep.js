@@ -203,9 +203,8 @@ export function createKeeper({ restore, adopt, say }) {
   // way are saved together when it ends, so that quick changes never queue up behind each other.
   function workChanged(state, changed) {
     const { work } = state;
-    if (!work || refused || !["history", "versions", "choices", "locked"].some((w) => changed.has(w))) {
-      return;
-    }
+    const keptParts = ["history", "versions", "choices", "locked"];
+    if (!work || refused || !keptParts.some((what) => changed.has(what))) return;
     if (work.history.length < 2 && work.versions.length === 0) return;
     // A work taken from another tab is kept already: saving it again would bounce between tabs.
     if (keptWhole(work)) return;

@@ -173,7 +173,9 @@ export function createRender(core) {
     $("lightness-value").textContent = `${Math.round(lightness * 100)}%`;
     for (const id of SLIDERS) {
       const stops = [];
-      for (let i = 0; i < tracks[id].length; i += 3) stops.push(hexOfRgb(tracks[id].subarray(i, i + 3)));
+      for (let i = 0; i < tracks[id].length; i += 3) {
+        stops.push(hexOfRgb(tracks[id].subarray(i, i + 3)));
+      }
       $(id).style.background = `linear-gradient(to right, ${stops.join(", ")})`;
     }
     return tracks.colour;
