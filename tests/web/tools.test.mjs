@@ -211,6 +211,8 @@ test("the game's other counters in the colours edited, and all of them as counte
     await page.click(cell(40));
     await page.fill("#colour-text", "#c01010");
     await page.press("#colour-text", "Enter");
+    // Made again once the change is shown, with the files offered.
+    await page.waitForFunction(() => !("downloadsDue" in document.body.dataset));
     const drawn = await canvasPixels(page, "other-counter-0");
     const entries40 = [];
     entries.forEach((row, y) => row.forEach((entry, x) => entry === 40 && entries40.push([x, y])));
