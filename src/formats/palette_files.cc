@@ -374,6 +374,23 @@ std::string_view extensionOf(Format format) {
   return {};  // not reached: every format returns above
 }
 
+std::vector<colour::Rgb> coloursInText(std::string_view text) {
+  std::vector<colour::Rgb> colours;
+  const auto inWord = [](char c) {
+    return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && !inWord(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && inWord(text[at])) ++at;
+    std::string_view word = text.substr(start, at - start);
+    if (word.starts_with("0x") || word.starts_with("0X")) word.remove_prefix(2);
+    if (const std::optional<colour::Rgb> colour = hexColour(word)) colours.push_back(*colour);
+  }
+  return colours;
+}
+
 std::vector<std::string> namesOf(const Colours& colours, std::span<const colour::Rgb> choices,
                                  std::span<const std::string> names) {
   std::vector<std::string> named(colours.size());

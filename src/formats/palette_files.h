@@ -36,6 +36,11 @@ enum class Format {
 ByteBuffer write(Format format, const Colours& colours, std::string_view name,
                  std::span<const std::string> entryNames = {});
 
+// The colours of a list of hex values as palette sites and editors copy them to the clipboard:
+// "#1f3a70", "1f3a70" or "0x1f3a70", one a line or among commas, spaces and other words, in the
+// order written. A word that is no such colour is passed over.
+std::vector<colour::Rgb> coloursInText(std::string_view text);
+
 // The name each entry's colour has among named choices (the first of equal colours), "" where
 // none has it: a colour taken from a named choice keeps its name.
 std::vector<std::string> namesOf(const Colours& colours, std::span<const colour::Rgb> choices,

@@ -83,6 +83,24 @@ TEST(PaletteFiles, GivesAColourTakenFromANamedChoiceItsNameInAGimpPalette) {
   EXPECT_EQ(colours, tableOf(reading));
 }
 
+// What palette sites and editors put on the clipboard.
+TEST(PaletteFiles, ReadsTheColoursOfAListOfHexValues) {
+  using Colours = std::vector<colour::Rgb>;
+  const Colours redGreenBlue{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  const struct {
+    const char* text;
+    Colours colours;
+  } cases[] = {
+      {"#ff0000\n#00ff00\n#0000ff\n", redGreenBlue},
+      {"ff0000, 00FF00, 0x0000ff", redGreenBlue},
+      {"Red: #ff0000; green: #00ff00 (and #0000ff)", redGreenBlue},
+      {"#ff0000\r\n0X00ff00\r\n#0000FF", redGreenBlue},
+      {"#ff00001 ff000 #gg0000 rgb(1,2,3) deadbeef", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.colours, coloursInText(c.text)) << c.text;
+}
+
 TEST(PaletteFiles, ReadsBackWhatItWrites) {
   for (const Format format : {Format::kGimp, Format::kJasc, Format::kPhotoshop, Format::kHex}) {
     const std::string name = std::string("counter_NEW") + std::string(extensionOf(format));

@@ -21,6 +21,7 @@
 //       "palette"), prototypeAt, otherAt, sheet, sheetPixels, entries, unshown, before, table}
 //   cp_unread(name, size)  {finding} for a file the page did not read: larger than largestFile
 //                   (its size), or one the browser could not read to its end (size -1)
+//   cp_pasted_colours(text)  {colours}: the colours of a list of hex values pasted, in order
 //   cp_read_palette(files, size, table)
 //       A palette file (a pack of its name and bytes) dropped on the counter being recoloured,
 //       whose colours are `table`: {finding} when it is no palette; {choices} for colours to
@@ -311,6 +312,11 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_downloads(const std::uint8_t* prototype, s
     item.text("name", files[i]->name).bytes("bytes", files[i]->bytes);
   });
   return reply.bytes("zip", made->zip).release();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_pasted_colours(const char* text) {
+  Reply reply;
+  return colours(reply, "colours", palette::coloursInText(text)).release();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* cp_other_counters(const std::uint8_t* sheet,

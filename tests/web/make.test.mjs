@@ -346,7 +346,7 @@ test("views show the counter in values and as a deuteranope sees it, never the d
     assert.deepEqual(await selectedEntries(page), []);
     assert.equal(await page.textContent("#view-note"), "", "nothing to say in the normal view");
     await page.selectOption("#view", "deuteranopia");
-    assert.match(await page.textContent("#view-note"), /^Shown as deuteranopes see them .*, parts that touch look alike \(their colours lie closer than 0\.05 in OKLab\)/);
+    assert.match(await page.textContent("#view-note"), /^Alike in this view: .*\. Touching parts whose colours lie closer than 0\.05 in OKLab as the view shows them, though apart to normal sight/);
     const pairs = page.locator("#view-note button");
     assert.deepEqual(await pairs.allTextContents(), ["the part at column 48, row 2 (#5f7728) " +
       "and the part at column 4, row 3 (#c81e1e)"]);

@@ -272,7 +272,7 @@ test("locked entries keep their colours through every change, and are kept with 
     editor.apply({ type: "edit", edit });
     assert.deepEqual(locked(tableAt(state.work)), locked(before), edit.label("x"));
   }
-  editor.apply({ type: "paste", colours: [[1, 2, 3], [4, 5, 6]] });
+  editor.apply({ type: "paste", text: "#010203\n#040506" });
   editor.apply({ type: "pick", rgb: [9, 9, 9] });
   assert.deepEqual(locked(tableAt(state.work)), locked(before), "paste and pick");
   assert.notDeepEqual(Array.from(tableAt(state.work).subarray(30 * 3, 31 * 3)),
@@ -295,14 +295,14 @@ test("colours pasted go to the selection in entry order, or as its shades when c
   const colourOf = (entry) => Array.from(tableAt(state.work).subarray(entry * 3, entry * 3 + 3));
   editor.apply({ type: "select", how: "one", entry: 40 });
   editor.apply({ type: "select", how: "range", entry: 42 });
-  editor.apply({ type: "paste", colours: [[10, 0, 0], [20, 0, 0], [30, 0, 0]] });
+  editor.apply({ type: "paste", text: "#0a0000, #140000, #1e0000" });
   assert.deepEqual([40, 41, 42].map(colourOf), [[10, 0, 0], [20, 0, 0], [30, 0, 0]]);
   assert.match(state.work.history.at(-1).label, /^entries 40\u201342 \u2192 3 colours pasted$/);
   // Two colours for the row of 14: its darkest takes the darker, its lightest the lighter.
   editor.apply({ type: "select", how: "row", entry: 30 });
   const entries = sortedEntries(state.ui.selection);
   const order = core.facts(tableAt(state.work), entries).order.map((place) => entries[place]);
-  editor.apply({ type: "paste", colours: [[250, 250, 250], [0, 0, 0]] });
+  editor.apply({ type: "paste", text: "fafafa 000000" });
   assert.deepEqual(colourOf(order[0]), [0, 0, 0]);
   assert.deepEqual(colourOf(order.at(-1)), [250, 250, 250]);
 });

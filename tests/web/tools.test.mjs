@@ -248,7 +248,7 @@ test("two prototypes given together: either one offered to recolour", async (t) 
     await page.waitForSelector("#result:not([hidden])");
     assert.deepEqual((await cellColours(page, "palette-after"))[130], [200, 0, 0],
       "tank.bmp's own colours, to edit");
-    assert.match(await page.textContent("#after-caption"), /tank\.bmp|counter_NEW/);
+    assert.match(await page.textContent("#after-caption"), /^To recolour: tank\.bmp,/);
     assertNothingLeft(seen, origins["from disk"]);
     await context.close();
   });

@@ -25,10 +25,3 @@ export function coloursOfEntries(table, entries) {
   entries.forEach((entry, i) => colours.set(colourAt(table, entry), i * 3));
   return colours;
 }
-
-// The colours of a list of hex values as palette sites and editors copy them: "#1f3a70",
-// "1f3a70", "0x1f3a70", one a line or among other words. Each [r, g, b], in order.
-export function hexColoursIn(text) {
-  return [...text.matchAll(/(?:#|0x|\b)([0-9a-f]{6})\b/gi)].map(([, hex]) =>
-    [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
-}

@@ -3,7 +3,7 @@
 // and the history list, versions, the downloads. This module owns their events (and what works
 // anywhere: Ctrl+Z, Ctrl+Y, Esc, and the browser's copy and paste) and turns them into actions;
 // the colours come from the counter code, through the edits.
-import { hexColoursIn, hexOf, hexOfRgb, rgbOfHex } from "./colours.js";
+import { hexOf, hexOfRgb, rgbOfHex } from "./colours.js";
 import { sortedEntries } from "./selection.js";
 import { tableAt } from "./history.js";
 import { colourEdit, fitEdit, flattenEdit, rampEdit, sliderEdit, tableEdit } from "./edits.js";
@@ -240,17 +240,8 @@ export function attachControls(editor, render) {
   });
   document.addEventListener("paste", (event) => {
     if (!state.work || isForText(event)) return;
-    const text = event.clipboardData.getData("text/plain");
-    const colours = hexColoursIn(text);
     event.preventDefault();
-    if (colours.length === 0) {
-      apply({ type: "say", notes: "Nothing pasted: the clipboard holds no colours as #rrggbb." });
-    } else if (state.ui.selection.entries.size === 0) {
-      apply({ type: "say", notes: `${colours.length} colours on the clipboard: select the ` +
-        "entries to give them to first, then paste." });
-    } else {
-      apply({ type: "paste", colours });
-    }
+    apply({ type: "paste", text: event.clipboardData.getData("text/plain") });
   });
 
   // --- Versions ------------------------------------------------------------------------------

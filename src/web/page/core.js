@@ -113,6 +113,8 @@ export function coreOf(module) {
     part: (pixels, table, { column, row }, alike) =>
       call("part", pixels, table, column, row, alike),
     alikeEntries: (table, chosen, alike) => withEntries("alike_entries", table, chosen, alike),
+    // The colours of a list of hex values pasted, 3 bytes each.
+    pastedColours: (text) => call("pasted_colours", text).colours,
     seen: (view, colours) => call("seen", view, colours, colours.length / 3).colours,
     partsAlike: (view, pixels, table, alike) =>
       call("parts_alike", view, pixels, table, alike).pairs,

@@ -321,9 +321,20 @@ export function createEditor({ core, constants, now = () => performance.now() })
       }
       return ["picking", ...commit(colourEdit(colour, { named }))];
     },
-    // Colours pasted, each [r, g, b].
-    paste({ colours }) {
-      if (!state.work || colours.length === 0) return [];
+    // Text pasted: the colours of the hex values in it, for the selection.
+    paste({ text }) {
+      if (!state.work) return [];
+      const colours = core.pastedColours(text);
+      const count = colours.length / 3;
+      if (count === 0) {
+        state.ui.said.notes = "Nothing pasted: the clipboard holds no colours as #rrggbb.";
+        return ["said"];
+      }
+      if (state.ui.selection.entries.size === 0) {
+        state.ui.said.notes = `${count} ${count === 1 ? "colour" : "colours"} on the clipboard: ` +
+          "select the entries to give them to first, then paste.";
+        return ["said"];
+      }
       return commit(pasteEdit(colours));
     },
     // The selected entries locked, or unlocked when all of them were.

@@ -3,7 +3,7 @@
 // step, and `make(core, table, entries)`, which gives the new table and what the page says of
 // it. `entries` are the selected entries, in order. An edit of the whole table (`whole`) needs
 // no selection. Adding a kind of change is adding one function here.
-import { hexOfRgb } from "./colours.js";
+import { coloursOfEntries, hexOfRgb } from "./colours.js";
 import { runsOf } from "./selection.js";
 
 // What moving the selection to `rgb` took beyond the move, in words; "" when nothing.
@@ -78,41 +78,34 @@ export const rampEdit = (dark, light, bend) => ({
   make: (core, table, entries) => ({ table: core.ramp(table, entries, dark, light, bend).table }),
 });
 
-// The colours of `entries` in `table`, one after another.
-export function coloursIn(table, entries) {
-  const colours = new Uint8Array(entries.length * 3);
-  entries.forEach((entry, i) => colours.set(table.subarray(entry * 3, entry * 3 + 3), i * 3));
-  return colours;
-}
-
 // The shades of the entries `source`, darkest to darkest.
 export const shadesEdit = (source) => ({
   key: null,
   label: (selected) => `${selected} \u2192 the shades of entries ${runsOf(source)}`,
   make: (core, table, entries) =>
-    ({ table: core.takeShades(table, entries, coloursIn(table, source)).table }),
+    ({ table: core.takeShades(table, entries, coloursOfEntries(table, source)).table }),
 });
 
-// Colours pasted (a list of [r, g, b]): as many as the entries, each to its entry in order;
-// otherwise the entries take them as shades, in lightness order.
-export const pasteEdit = (colours) => ({
-  key: null,
-  label: (selected) => `${selected} \u2192 ${colours.length} ` +
-    `${colours.length === 1 ? "colour" : "colours"} pasted`,
-  make: (core, table, entries) => {
-    if (colours.length === entries.length) {
-      const out = table.slice();
-      entries.forEach((entry, i) => out.set(colours[i], entry * 3));
-      return { table: out };
-    }
-    return { table: core.takeShades(table, entries, new Uint8Array(colours.flat())).table,
-      adjusted: { sentence: `${entries.length} entries took the ${colours.length} colours ` +
-        "pasted as shades, in order of lightness." } };
-  },
-});
+// Colours pasted (3 bytes each): as many as the entries, each to its entry in order; otherwise
+// the entries take them as shades, in lightness order.
+export const pasteEdit = (colours) => {
+  const count = colours.length / 3;
+  return {
+    key: null,
+    label: (selected) => `${selected} \u2192 ${count} ${count === 1 ? "colour" : "colours"} pasted`,
+    make: (core, table, entries) => {
+      if (count === entries.length) {
+        const out = table.slice();
+        entries.forEach((entry, i) => out.set(colours.subarray(i * 3, i * 3 + 3), entry * 3));
+        return { table: out };
+      }
+      return { table: core.takeShades(table, entries, colours).table,
+        adjusted: { sentence: `${entries.length} entries took the ${count} colours pasted as ` +
+          "shades, in order of lightness." } };
+    },
+  };
+};
 
-// The selection fitted to the artist's choices: in lightness order, keeping the shading, or each
-// entry to its nearest choice (`nearest`). What the fit did is said: "32 shades → 7 colours".
 export const fitEdit = (choices, from, { nearest = false } = {}) => ({
   key: null,
   label: (selected, made) => `${selected} fitted to ${from}` +

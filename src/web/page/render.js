@@ -397,10 +397,8 @@ export function createRender(core) {
     if (!state.work || ui.vision === "normal") return;
     const pairs = core.partsAlike(ui.vision, state.counter.pixels, shownTable(state), ui.alike);
     if (pairs.length === 0) return;
-    const shown = $("view").selectedOptions[0].textContent;
-    note.append(`Shown ${shown}, parts that touch look alike (their colours lie closer than ` +
-      `${state.constants.alikeDistance} in OKLab), and players who see so may not tell them ` +
-      "apart. Click a pair to select it: ");
+    // The pairs first, where the box shows them without a scroll; why after them.
+    note.append("Alike in this view: ");
     for (const [i, { first, second }] of pairs.entries()) {
       const button = document.createElement("button");
       button.type = "button";
@@ -409,6 +407,8 @@ export function createRender(core) {
       button.textContent = `${partName(first)} and ${partName(second)}`;
       note.append(i === 0 ? "" : "; ", button);
     }
+    note.append(`. Touching parts whose colours lie closer than ${state.constants.alikeDistance} ` +
+      "in OKLab as the view shows them, though apart to normal sight; click a pair to select it.");
   }
 
   // --- Files offered -------------------------------------------------------------------------
