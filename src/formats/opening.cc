@@ -146,11 +146,21 @@ Choices choicesOf(const NamedInput& file, const palette::Reading& reading) {
   return {std::string(file.name), reading.colours, reading.names};
 }
 
-std::string choicesSentence(const Choices& choices) {
-  const std::size_t count = choices.colours.size();
-  return "The " + std::to_string(count) + (count == 1 ? " colour" : " colours") + " of " +
-         choices.from + " are your choices";
+// "The 8 colours of a.gpl and the 32 colours of b.gpl are your choices".
+std::string choicesSentence(std::span<const Choices> palettes) {
+  std::string sentence;
+  for (std::size_t i = 0; i < palettes.size(); ++i) {
+    const std::size_t count = palettes[i].colours.size();
+    if (i > 0) sentence += i + 1 == palettes.size() ? " and " : ", ";
+    sentence += (i == 0 ? "The " : "the ") + std::to_string(count) +
+                (count == 1 ? " colour" : " colours") + " of " + palettes[i].from;
+  }
+  const bool one = palettes.size() == 1 && palettes[0].colours.size() == 1;
+  return sentence + (one ? " is your choice" : " are your choices");
 }
+
+constexpr std::string_view kClickOrFit =
+    ": select a part of the counter and click one, or fit it to them.";
 
 std::vector<int> carriedEntries() {
   std::vector<int> entries;
@@ -158,8 +168,8 @@ std::vector<int> carriedEntries() {
   return entries;
 }
 
-// A palette file beside a prototype: a whole colour table sets the entries the sheet carries, as
-// a sheet painted with it would; any other palette gives choices for the prototype's own colours.
+// A palette file of a whole colour table beside a prototype: it sets the entries the sheet
+// carries, as a sheet painted with it would.
 Opening paletteBeside(std::span<const NamedInput> files, std::size_t paletteAt) {
   const std::size_t prototypeAt = 1 - paletteAt;
   const NamedInput& prototype = files[prototypeAt];
@@ -168,39 +178,23 @@ Opening paletteBeside(std::span<const NamedInput> files, std::size_t paletteAt) 
   if (run.failure) return refusalOf(run, std::span(&prototype, 1));
   const palette::Reading reading = palette::read(file.name, file.bytes);
   if (reading.problem) return refusal(palette::findingOf(file.name, reading));
+  const palette::Colours table = *palette::tableOf(reading);
   Opening opening = prototypeAlone(prototype, run, prototypeAt);
-  if (const std::optional<palette::Colours> table = palette::tableOf(reading)) {
-    opening.start = Start::kPalette;
-    opening.otherAt = paletteAt;
-    opening.table = withCarriedColours(opening.before, *table);
-    opening.note = palette::keptEntriesNote(file.name, *table, opening.before, carriedEntries());
-    // counterpal's lines for the sheet painted with the palette: the same for any colours.
-    opening.lines = transferOf(copyOf(run.output), copyOf(prototype.bytes)).progress;
-    return opening;
-  }
-  opening.choices.push_back(choicesOf(file, reading));
-  opening.note = choicesSentence(opening.choices.back()) +
-                 ": select a part of the counter and click one, or fit it to them.";
+  opening.start = Start::kPalette;
+  opening.otherAt = paletteAt;
+  opening.table = withCarriedColours(opening.before, table);
+  opening.note = palette::keptEntriesNote(file.name, table, opening.before, carriedEntries());
+  // counterpal's lines for the sheet painted with the palette: the same for any colours.
+  opening.lines = transferOf(copyOf(run.output), copyOf(prototype.bytes)).progress;
   return opening;
 }
 
-// A palette file alone: a whole colour table needs its prototype; other palettes are choices for
-// the counter to come.
-Opening paletteAlone(const NamedInput& file) {
-  const palette::Reading reading = palette::read(file.name, file.bytes);
-  if (reading.problem) return refusal(palette::findingOf(file.name, reading));
-  if (palette::tableOf(reading)) {
-    return refusal(std::string(file.name) +
-                   " is a palette file of a whole colour table: give it together with its "
-                   "prototype, the game's 8-bit counter.bmp, or drop it on a counter you are "
-                   "recolouring here.");
-  }
-  Opening opening;
-  opening.outcome = Outcome::kChoices;
-  opening.choices.push_back(choicesOf(file, reading));
-  opening.note = choicesSentence(opening.choices.back()) +
-                 ". Now give the prototype, the game's 8-bit counter.bmp, to recolour with them.";
-  return opening;
+// A palette file of a whole colour table alone: it needs its prototype.
+Opening wholeTableAlone(const NamedInput& file) {
+  return refusal(std::string(file.name) +
+                 " is a palette file of a whole colour table: give it together with its "
+                 "prototype, the game's 8-bit counter.bmp, or drop it on a counter you are "
+                 "recolouring here.");
 }
 
 // Two 8-bit BMPs: either could be a sheet saved with a colour table.
@@ -225,9 +219,8 @@ Opening twoEightBitFiles(std::span<const NamedInput> files, Answer answer) {
   return opening;
 }
 
-}  // namespace
-
-Opening open(std::span<const NamedInput> files, Answer answer) {
+// The files given, none of them a palette of choices, opened as the console programs would.
+Opening openCounter(std::span<const NamedInput> files, Answer answer) {
   if (files.size() != 1 && files.size() != 2) return refusalOf(consoleRun(files), files);
   const auto isPalette = [](const NamedInput& file) {
     return palette::isPaletteFileName(file.name);
@@ -236,7 +229,7 @@ Opening open(std::span<const NamedInput> files, Answer answer) {
   if (files.size() == 2 && paletteAt != kNotFound && !isPalette(files[1 - paletteAt])) {
     return paletteBeside(files, paletteAt);
   }
-  if (files.size() == 1 && paletteAt == 0) return paletteAlone(files[0]);
+  if (files.size() == 1 && paletteAt == 0) return wholeTableAlone(files[0]);
 
   // The page reads a PNG as a sheet, so what a PNG without an 8-bit BMP beside it lacks is the
   // prototype, whatever the console says of the PNG.
@@ -264,11 +257,52 @@ Opening open(std::span<const NamedInput> files, Answer answer) {
   return pair(files, run, files[1 - static_cast<std::size_t>(run.prototypeInput)].bytes);
 }
 
+}  // namespace
+
+Opening open(std::span<const NamedInput> files, Answer answer) {
+  std::vector<Choices> choices;
+  std::vector<std::size_t> others;
+  std::vector<NamedInput> counterFiles;
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    const NamedInput& file = files[at];
+    if (palette::isPaletteFileName(file.name)) {
+      const palette::Reading reading = palette::read(file.name, file.bytes);
+      if (reading.problem) return refusal(palette::findingOf(file.name, reading));
+      if (!palette::tableOf(reading)) {
+        choices.push_back(choicesOf(file, reading));
+        continue;
+      }
+    }
+    others.push_back(at);
+    counterFiles.push_back(file);
+  }
+  if (!choices.empty() && counterFiles.empty()) {
+    Opening opening;
+    opening.outcome = Outcome::kChoices;
+    opening.note = choicesSentence(choices) +
+                   ". Now give the prototype, the game's 8-bit counter.bmp, to recolour with them.";
+    opening.choices = std::move(choices);
+    return opening;
+  }
+  Opening opening = openCounter(counterFiles, answer);
+  opening.counterFiles = std::move(others);
+  if (!choices.empty()) {
+    if (opening.outcome == Outcome::kCounter)
+      opening.note = choicesSentence(choices) + std::string(kClickOrFit);
+    opening.choices = std::move(choices);
+  }
+  return opening;
+}
+
 Palette paletteOn(const NamedInput& file, const ColourTable& current) {
   const palette::Reading reading = palette::read(file.name, file.bytes);
   if (reading.problem) return {palette::findingOf(file.name, reading), {}, {}, {}};
   const std::optional<palette::Colours> whole = palette::tableOf(reading);
-  if (!whole) return {{}, {choicesOf(file, reading)}, {}, {}};
+  if (!whole) {
+    Palette choices{{}, {choicesOf(file, reading)}, {}, {}};
+    choices.note = choicesSentence(choices.choices) + std::string(kClickOrFit);
+    return choices;
+  }
   return {{},
           {},
           withCarriedColours(current, *whole),

@@ -53,6 +53,9 @@ struct Opening {
   // Refused: the files given that are each a prototype to recolour alone (two prototypes given
   // together), to offer beside the refusal.
   std::vector<std::size_t> alone;
+  // The files given that the counter or the refusal is of: all but the palettes of choices, which
+  // are `choices`. `prototypeAt`, `otherAt` and `alone` are places among these.
+  std::vector<std::size_t> counterFiles;
   // A counter to recolour:
   Start start = Start::kPair;
   std::size_t prototypeAt = 0;  // which file is the prototype
@@ -66,12 +69,14 @@ struct Opening {
   ColourTable table{};                   // the colours to start from
 };
 
-// The files in the order given, with the artist's answer to an earlier question.
+// The files in the order given, with the artist's answer to an earlier question. Palettes of
+// choices among them, any number, come out first, side by side; the other files are opened as
+// the console programs would take them.
 Opening open(std::span<const NamedInput> files, Answer answer = Answer::kNone);
 
 // A palette file given while a counter whose colours are `current` is recoloured: why it is no
-// palette, colours to choose from, or a whole colour table laid into the entries the sheet
-// carries, with a note of the entries it could not set.
+// palette, colours to choose from (with a note saying so), or a whole colour table laid into the
+// entries the sheet carries, with a note of the entries it could not set.
 struct Palette {
   std::string finding;
   std::vector<Choices> choices;

@@ -138,6 +138,21 @@ TEST(Opening, TakesTheFilesAsTheConsoleProgramsWould) {
        Answer::kNone,
        Outcome::kChoices,
        "The 8 colours of eight.gpl are your choices. Now give the prototype"},
+      {"choices of two palettes alone",
+       {{"eight.gpl", gimpPalette(8)}, {"one.hex", bytesOf("ff0000\n")}},
+       Answer::kNone,
+       Outcome::kChoices,
+       "The 8 colours of eight.gpl and the 1 colour of one.hex are your choices. Now give"},
+      {"three palettes of choices with a pair",
+       {{"a.gpl", gimpPalette(8)},
+        kSheet,
+        {"b.gpl", gimpPalette(3)},
+        kPrototype,
+        {"c.hex", bytesOf("ff0000\n")}},
+       Answer::kNone,
+       Outcome::kCounter,
+       "The 8 colours of a.gpl, the 3 colours of b.gpl and the 1 colour of c.hex are your "
+       "choices: select a part"},
       {"a whole colour table alone",
        {{"all.gpl", gimpPalette(256)}},
        Answer::kNone,
@@ -169,6 +184,27 @@ TEST(Opening, GivesTheConsolesLines) {
   EXPECT_TRUE(opened({{"all.gpl", gimpPalette(256)}}).lines.empty());
   // A whole colour table: counterpal's lines for the sheet painted with it.
   EXPECT_EQ(20u, opened({{"all.gpl", gimpPalette(256)}, kPrototype}).lines.size());
+}
+
+// Palettes of choices among the files come out; the places the page keeps are among the others.
+TEST(Opening, TakesPalettesOfChoicesOutOfTheFilesGiven) {
+  const Opening opening = opened({{"a.gpl", gimpPalette(8)},
+                                  kSheet,
+                                  {"all.gpl", gimpPalette(256)},
+                                  {"b.hex", bytesOf("ff0000\n")}});
+  EXPECT_EQ(Outcome::kRefused, opening.outcome) << "a sheet and a whole table: no prototype";
+  EXPECT_EQ((std::vector<std::size_t>{1, 2}), opening.counterFiles);
+  ASSERT_EQ(2u, opening.choices.size());
+  EXPECT_EQ("a.gpl", opening.choices[0].from);
+  EXPECT_EQ("b.hex", opening.choices[1].from);
+
+  const Opening counter = opened({{"a.gpl", gimpPalette(8)}, kSheet, kPrototype});
+  EXPECT_EQ((std::vector<std::size_t>{1, 2}), counter.counterFiles);
+  EXPECT_EQ(1u, counter.prototypeAt) << "among the counter's files";
+  EXPECT_EQ(0u, counter.otherAt);
+  EXPECT_EQ((std::vector<std::size_t>{0}), opened({kPrototype}).counterFiles);
+  // A palette that is none refuses them all, whatever stands beside it.
+  EXPECT_EQ(Outcome::kRefused, opened({{"notes.hex", bytesOf("hello\n")}, kPrototype}).outcome);
 }
 
 // Two prototypes refused together: each that is a counter on its own is offered to recolour.
@@ -218,6 +254,10 @@ TEST(Opening, GivesWhatThePageShowsAndOffers) {
   ASSERT_EQ(1u, choices.choices.size());
   EXPECT_EQ("eight.gpl", choices.choices[0].from);
   EXPECT_EQ(8u, choices.choices[0].colours.size());
+  EXPECT_EQ(
+      "The 8 colours of eight.gpl are your choices: select a part of the counter and click "
+      "one, or fit it to them.",
+      choices.note);
   EXPECT_EQ("shade 7", choices.choices[0].names[7]);
   EXPECT_EQ(Start::kPrototypeAlone, choices.start);
 }
@@ -249,6 +289,10 @@ TEST(Opening, TakesAPaletteDroppedOnTheCounter) {
   EXPECT_FALSE(choices.table.has_value());
   ASSERT_EQ(1u, choices.choices.size());
   EXPECT_EQ(8u, choices.choices[0].colours.size());
+  EXPECT_EQ(
+      "The 8 colours of eight.gpl are your choices: select a part of the counter and click "
+      "one, or fit it to them.",
+      choices.note);
 
   const ByteBuffer junk = bytesOf("hello\n");
   EXPECT_TRUE(paletteOn({"notes.hex", junk}, current).finding.starts_with("notes.hex has a line"));

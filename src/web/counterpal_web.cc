@@ -16,9 +16,11 @@
 //       What the page opens of them, as the console programs take them; `answer` the artist's
 //       answer to an earlier question (0 none, 1 the first is the sheet, 2 the second, 3 both are
 //       prototypes). {outcome: "refused" | "question" | "choices" | "counter", finding, note,
-//       lines, choices: [{from, colours, names}], alone (refused: the files that are each a
-//       prototype to recolour alone), and for a counter: start ("pair", "alone",
-//       "palette"), prototypeAt, otherAt, sheet, sheetPixels, entries, unshown, before, table}
+//       lines, choices: [{from, colours, names}] (the palettes of choices among the files),
+//       counterFiles (the places of the others, which the rest is of), alone (refused: the
+//       files that are each a prototype to recolour alone), and for a counter: start ("pair",
+//       "alone", "palette"), prototypeAt, otherAt, sheet, sheetPixels, entries, unshown, before,
+//       table}
 //   cp_unread(name, size)  {finding} for a file the page did not read: larger than largestFile
 //                   (its size), or one the browser could not read to its end (size -1)
 //   cp_pasted_colours(text)  {colours}: the colours of a list of hex values pasted, in order
@@ -214,7 +216,8 @@ void openingFields(Reply& reply, const opening::Opening& opened) {
       .text("note", opened.note)
       .texts("lines", opened.lines);
   choicesField(reply, opened.choices);
-  reply.integers("alone", asInts(opened.alone));
+  reply.integers("alone", asInts(opened.alone))
+      .integers("counterFiles", asInts(opened.counterFiles));
   if (opened.outcome != opening::Outcome::kCounter) return;
   reply.text("start", nameOf(kStarts, opened.start))
       .integer("prototypeAt", static_cast<long long>(opened.prototypeAt))

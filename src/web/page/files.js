@@ -10,23 +10,13 @@ import { counterOf, newWorkId, workOf } from "./work.js";
 
 const $ = (id) => document.getElementById(id);
 const PALETTE_NAME = /\.(gpl|pal|act|hex)$/i;
+const isPaletteFile = (file) => PALETTE_NAME.test(file.name);
 
 // The palettes of choices given added to those there: one of the same name replaced, the others
 // beside them.
 export function withPalettes(current, added) {
   const names = new Set(added.map((palette) => palette.from));
   return [...current.filter((palette) => !names.has(palette.from)), ...added];
-}
-
-// "The 8 colours of a.gpl and the 32 colours of b.gpl are your choices".
-export function choicesSentence(choices) {
-  const each = choices.map(({ from, colours }) => {
-    const count = colours.length / 3;
-    return `the ${count} ${count === 1 ? "colour" : "colours"} of ${from}`;
-  });
-  const all = each.length > 1 ? `${each.slice(0, -1).join(", ")} and ${each.at(-1)}` : each[0];
-  return `${all[0].toUpperCase()}${all.slice(1)} ${choices.length === 1 && choices[0].colours
-    .length === 3 ? "is" : "are"} your choices`;
 }
 
 // `ready` gives { core, editor, keeper } once the counter code is compiled: files given before
@@ -90,12 +80,14 @@ export function attachFiles(ready) {
     return core.open(files, answer);
   }
 
-  // A new work of the files given, or what the page says of them; `added` palettes of choices
-  // given with them, beside those the core found among them.
-  function give(givenFiles, answer, added = []) {
-    const opened = opening(givenFiles, answer);
-    const brought = [...added, ...opened.choices];
-    const choices = brought.length > 0 ? withPalettes(state.choices, brought) : undefined;
+  // A new work of the files given, or what the page says of them. The palettes of choices among
+  // them come out as choices; the work keeps the other files, which the counter is of.
+  function give(allGiven, answer) {
+    const opened = opening(allGiven, answer);
+    const givenFiles = { names: opened.counterFiles.map((at) => allGiven.names[at]),
+      inputs: opened.counterFiles.map((at) => allGiven.inputs[at]), sheetAt: allGiven.sheetAt };
+    const choices = opened.choices.length > 0 ? withPalettes(state.choices, opened.choices)
+      : undefined;
     if (opened.outcome !== "counter") {
       lastGiven = givenFiles;
       editor.apply({ type: "verdict", verdict: { kind: opened.outcome, finding: opened.finding,
@@ -106,8 +98,7 @@ export function attachFiles(ready) {
     const work = workOf(givenFiles, opened, newWorkId(Date.now(), Math.random()));
     if (choices) work.choices = choices;
     editor.apply({ type: "open", work, counter: counterOf(givenFiles, opened),
-      notes: added.length > 0 ? `${choicesSentence(added)}: select a part of the counter and ` +
-        "click one, or fit it to them." : opened.note });
+      notes: opened.note });
   }
 
   // A palette file given while a counter is recoloured is a change to it, or choices.
@@ -120,8 +111,7 @@ export function attachFiles(ready) {
     }
     if (read.choices.length > 0) {
       editor.apply({ type: "choices", choices: withPalettes(state.choices, read.choices),
-        notes: `${choicesSentence(read.choices)}: select a part of the counter and click one, ` +
-          "or fit it to them." });
+        notes: read.note });
       return;
     }
     editor.apply({ type: "edit", edit: tableEdit(read.table, `palette file ${name}`),
@@ -129,31 +119,9 @@ export function attachFiles(ready) {
         .trim() });
   }
 
-  // The palettes of choices among files given (any number of them, with a counter or alone):
-  // taken out as choices; every other file, a whole colour table's palette among them, stays
-  // for the core to open. Null when a palette file is none, which is then said.
-  function choicesAmong(files) {
-    const choices = [];
-    const rest = [];
-    for (const file of files) {
-      if (!PALETTE_NAME.test(file.name)) {
-        rest.push(file);
-        continue;
-      }
-      const read = core.readPalette(file, new Uint8Array(768));
-      if (read.finding) {
-        refuse(read.finding);
-        return null;
-      }
-      if (read.choices.length > 0) choices.push(...read.choices);
-      else rest.push(file);
-    }
-    return { choices, rest };
-  }
-
   async function takeFiles(fileList) {
     const files = Array.from(fileList);
-    const palettes = files.filter((file) => PALETTE_NAME.test(file.name));
+    const palettes = files.filter(isPaletteFile);
     if (state.work && palettes.length === files.length) {
       const read = await readAll(palettes);
       if (read) palettes.forEach((file, i) => applyPalette({ name: file.name, bytes: read[i] }));
@@ -166,27 +134,14 @@ export function attachFiles(ready) {
     const started = performance.now();
     // Work kept in storage is not lost: it is offered back beside the new files.
     const setAside = state.work !== null && keeper.isKept(state.work);
-    // The palettes of choices among the files come out first, side by side; the other files,
-    // in the order given, are what the core opens. Like the console programs, nothing of them is
-    // read when their count is wrong.
-    const paletteBytes = await readAll(palettes);
-    const among = paletteBytes &&
-      choicesAmong(palettes.map((file, i) => ({ name: file.name, bytes: paletteBytes[i] })));
-    if (!among) return;
-    const stays = new Set(among.rest.map((file) => file.name));
-    const given = files.filter((file) => !PALETTE_NAME.test(file.name) || stays.has(file.name));
-    if (given.length === 0) {
-      const note = `${choicesSentence(among.choices)}. Now give the prototype, the game's ` +
-        "8-bit counter.bmp, to recolour with them.";
-      editor.apply({ type: "verdict",
-        verdict: { kind: "choices", choices: withPalettes(state.choices, among.choices), note } });
-    } else {
-      const inputs = given.length === 1 || given.length === 2 ? await readAll(given)
-        : given.map(() => new Uint8Array(0));
-      if (inputs) {
-        give({ names: given.map((file) => file.name), inputs, sheetAt: null }, "none",
-          among.choices);
-      }
+    // Palettes are always read; like the console programs, nothing else is read when the count
+    // of the other files is wrong.
+    const others = files.length - palettes.length;
+    const readable = files.filter((file) => isPaletteFile(file) || others <= 2);
+    const read = await readAll(readable);
+    if (read) {
+      give({ names: files.map((file) => file.name), sheetAt: null,
+        inputs: files.map((file) => read[readable.indexOf(file)] ?? new Uint8Array(0)) });
     }
     // Work kept before is offered beside the new files, with the room all kept works take.
     if (setAside || state.work) await keeper.offer(state.work?.id);
